@@ -1,0 +1,21 @@
+# The 32-bit Windows side: the plug-in DLL, the companions and the Wine tests.
+enable_language(RC)
+
+# Everything runs under Wine with nothing beside it: no runtime DLLs of the toolchain.
+set(BRISEL_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+file(GLOB BRISEL_WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win32/*.cpp)
+add_library(brisel32 SHARED
+  ${PROJECT_SOURCE_DIR}/src/plugin/dll_main.cpp
+  ${PROJECT_SOURCE_DIR}/src/plugin/exports.cpp
+  ${BRISEL_WIN32_SOURCES}
+  ${PROJECT_SOURCE_DIR}/src/plugin/brisel32.def)
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
+  target_sources(brisel32 PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
+endif()
+set_target_properties(brisel32 PROPERTIES PREFIX "" OUTPUT_NAME brisel32)
+target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32)
+target_link_options(brisel32 PRIVATE ${BRISEL_STATIC_RUNTIME})
+
+add_subdirectory(companions)
+add_subdirectory(tests/wine)

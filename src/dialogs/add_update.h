@@ -1,0 +1,14 @@
+// The interactive add and update operations.
+#pragma once
+
+#include "plugin/binary_interface.h"
+
+namespace brisel {
+
+struct ModuleContext;
+
+void dialog_add_interface_entry(ModuleContext& context, WindowHandle parent, int flags);
+void dialog_update_interface_entry(ModuleContext& context, WindowHandle parent, int flags,
+                                   EntryHandle handle);
+
+}  // namespace brisel

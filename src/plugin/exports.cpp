@@ -1,0 +1,81 @@
+// The exported functions and the EntryPointTable. Each makes the module's own state
+// current for the call and restores the caller's on every way out.
+#include "dialogs/add_update.h"
+#include "entries/entry_operations.h"
+#include "plugin/binary_interface.h"
+#include "plugin/host_contract.h"
+#include "plugin/module_context.h"
+
+namespace brisel {
+ModuleContext& module_context();
+}  // namespace brisel
+
+using brisel::module_context;
+using brisel::ModuleStateGuard;
+
+extern "C" {
+
+const char* BRISEL_CDECL get_interface_description(void) {
+  ModuleStateGuard guard(module_context().module_state);
+  return brisel::interface_description();
+}
+
+// Reachable through the table only.
+static int BRISEL_CDECL get_interface_type(void) {
+  ModuleStateGuard guard(module_context().module_state);
+  return brisel::interface_type();
+}
+
+const char* BRISEL_CDECL get_driver_name(void) {
+  ModuleStateGuard guard(module_context().module_state);
+  return brisel::driver_name();
+}
+
+int BRISEL_CDECL delete_interface_entry(const char* key, int release) {
+  ModuleStateGuard guard(module_context().module_state);
+  return brisel::delete_interface_entry(module_context(), key, release);
+}
+
+int BRISEL_CDECL valid_existing_interface_entry(const char* key) {
+  ModuleStateGuard guard(module_context().module_state);
+  return brisel::valid_existing_interface_entry(module_context(), key);
+}
+
+void BRISEL_CDECL register_tessera_callbacks(HostCallbacks* callbacks) {
+  ModuleStateGuard guard(module_context().module_state);
+  brisel::register_callbacks(module_context(), callbacks);
+}
+
+void BRISEL_CDECL dialog_add_interface_entry(WindowHandle parent, int flags) {
+  ModuleStateGuard guard(module_context().module_state);
+  brisel::dialog_add_interface_entry(module_context(), parent, flags);
+}
+
+void BRISEL_CDECL dialog_update_interface_entry(WindowHandle parent, int flags,
+                                                EntryHandle handle) {
+  ModuleStateGuard guard(module_context().module_state);
+  brisel::dialog_update_interface_entry(module_context(), parent, flags, handle);
+}
+
+// Reachable through the table only.
+static int BRISEL_CDECL auto_configure_interfaces(void) {
+  ModuleStateGuard guard(module_context().module_state);
+  return brisel::auto_configure_interfaces(module_context());
+}
+
+void BRISEL_CDECL get_entry_points(void* table[kEntryPointSlotCount]) {
+  ModuleStateGuard guard(module_context().module_state);
+  table[kSlotGetInterfaceDescription] = reinterpret_cast<void*>(&get_interface_description);
+  table[kSlotGetInterfaceType] = reinterpret_cast<void*>(&get_interface_type);
+  table[kSlotGetDriverName] = reinterpret_cast<void*>(&get_driver_name);
+  table[kSlotDeleteInterfaceEntry] = reinterpret_cast<void*>(&delete_interface_entry);
+  table[kSlotValidExistingInterfaceEntry] =
+      reinterpret_cast<void*>(&valid_existing_interface_entry);
+  table[kSlotRegisterTesseraCallbacks] = reinterpret_cast<void*>(&register_tessera_callbacks);
+  table[kSlotDialogAddInterfaceEntry] = reinterpret_cast<void*>(&dialog_add_interface_entry);
+  table[kSlotDialogUpdateInterfaceEntry] =
+      reinterpret_cast<void*>(&dialog_update_interface_entry);
+  table[kSlotAutoConfigureInterfaces] = reinterpret_cast<void*>(&auto_configure_interfaces);
+}
+
+}  // extern "C"

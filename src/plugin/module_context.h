@@ -1,0 +1,46 @@
+// All module-wide state: the DLL has one context, each native test builds a fresh one.
+#pragma once
+
+#include <cstdint>
+
+#include "boards/board_table.h"
+#include "entries/interface_record.h"
+#include "platform/platform.h"
+#include "plugin/binary_interface.h"
+#include "plugin/module_state.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+
+enum : int { kMessageBufferSize = 2048 };
+
+struct DialogColours {
+  bool set = false;
+  uint32_t background = 0;  // 0x00BBGGRR, as a Windows COLORREF
+  uint32_t text = 0;
+};
+
+struct ModuleContext {
+  explicit ModuleContext(Platform seams) : platform(seams) {}
+  ModuleContext(const ModuleContext&) = delete;
+  ModuleContext& operator=(const ModuleContext&) = delete;
+
+  Platform platform;
+  ModuleState module_state;
+  InstallSettings settings;
+
+  // The configuration utility library, bound at start-up.
+  void* utility_library = nullptr;
+  UtilityEntryTable utility_table = {};
+
+  BoardInventory boards;
+  HostCallbacks* callbacks = nullptr;
+  InterfaceRecord edit_snapshot = {};
+  char message_buffer[kMessageBufferSize] = {};
+  DialogColours dialog_colours;
+
+  // The board selection dialog whose list is being filled; null at all other times.
+  void* fill_target = nullptr;
+};
+
+}  // namespace brisel

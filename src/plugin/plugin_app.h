@@ -1,0 +1,45 @@
+// The application object: start-up when the module is attached, shut-down when it is
+// detached or when start-up refused the load.
+#pragma once
+
+namespace brisel {
+
+struct ModuleContext;
+
+inline constexpr char kFatalUtilityText[] = "Unable to load tarnex dll";
+inline constexpr char kFatalCaption[] = "FATAL ERROR";
+inline constexpr unsigned kDialogBackground = 0x00C0C0C0;  // red, green, blue 192
+inline constexpr unsigned kDialogText = 0x00000000;
+
+// The framework part of an application: what CPluginApp overrides.
+class PluginAppBase {
+ public:
+  explicit PluginAppBase(const char* app_name) : m_pszAppName(app_name) {}
+  virtual ~PluginAppBase() = default;
+  virtual int InitInstance() { return 1; }
+  virtual int ExitInstance() { return 0; }
+  const char* app_name() const { return m_pszAppName; }
+
+ private:
+  const char* m_pszAppName;
+};
+
+class CPluginApp : public PluginAppBase {
+ public:
+  explicit CPluginApp(ModuleContext& context) : PluginAppBase("brisel32.dll"), context_(context) {}
+  int InitInstance() override;
+  int ExitInstance() override;
+
+ private:
+  ModuleContext& context_;
+};
+
+// Shows text under "FATAL ERROR" and ends the process with exit code 1.
+void fatal_error(ModuleContext& context, const char* text);
+
+// The attach sequence: start-up, and on refusal shut-down at once. False refuses the load.
+bool attach_application(PluginAppBase& app);
+// The detach sequence: shut-down.
+void detach_application(PluginAppBase& app);
+
+}  // namespace brisel

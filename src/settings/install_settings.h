@@ -1,0 +1,37 @@
+// The suite's registry root, base directory and VISA-present flag: each looked up on first
+// use and kept for the life of the module.
+#pragma once
+
+#include <cstddef>
+
+namespace brisel {
+
+struct ModuleContext;
+
+enum : int { kSettingsTextSize = 260 };
+
+struct InstallSettings {
+  char root[kSettingsTextSize] = {};
+  bool root_done = false;
+  char base_directory[kSettingsTextSize] = {};
+  bool base_directory_too_long = false;  // stored, but too long to be read whole
+  bool base_directory_done = false;
+  int visa_present = 0;
+  bool visa_present_done = false;
+};
+
+// The manufacturer and key names, read from the suite's settings key or, when either is
+// missing, the legacy or default pair (which is then written back).
+void resolve_install_names(ModuleContext& context, char manufacturer[kSettingsTextSize],
+                           char key_name[kSettingsTextSize]);
+const char* registry_root(ModuleContext& context);
+const char* base_directory(ModuleContext& context);
+int visa_present(ModuleContext& context);
+
+// Forms the base directory followed by relative_path (which starts with a backslash) in
+// path. False, with path empty, when the base directory was too long to read or the whole
+// path does not fit: a cut path would name another file.
+bool path_under_base_directory(ModuleContext& context, const char* relative_path, char* path,
+                               std::size_t size);
+
+}  // namespace brisel

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_platform.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+namespace {
+
+constexpr char kSuite[] = "SOFTWARE\\Corvane\\Quorra";
+constexpr char kLegacy[] = "SOFTWARE\\Kestrand\\ZERN";
+constexpr char kRoot[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion";
+
+class InstallSettingsTest : public ::testing::Test {
+ protected:
+  fakes::FakePlatform fake;
+  ModuleContext& context() { return *fake.context; }
+};
+
+TEST_F(InstallSettingsTest, StoredNamesAreUsedAndNothingIsWritten) {
+  fake.registry.put_string(kSuite, "MfgName", "Acme");
+  fake.registry.put_string(kSuite, "KeyName", "Tools");
+  fake.registry.add_key(kLegacy);
+  EXPECT_STREQ(registry_root(context()), "SOFTWARE\\Acme\\Tools\\CurrentVersion");
+  EXPECT_EQ(fake.registry.writes(), 0);
+  EXPECT_EQ(fake.registry.open_keys(), 0);
+}
+
+TEST_F(InstallSettingsTest, NoSettingsGiveTheDefaultPairAndWriteIt) {
+  EXPECT_STREQ(registry_root(context()), kRoot);
+  EXPECT_EQ(fake.registry.string_value(kSuite, "MfgName"), "Corvane");
+  EXPECT_EQ(fake.registry.string_value(kSuite, "KeyName"), "Quorra");
+  EXPECT_EQ(fake.registry.values(kSuite)->at("MfgName").data.size(), 8u);  // counts the NUL
+  EXPECT_EQ(fake.registry.open_keys(), 0);
+}
+
+TEST_F(InstallSettingsTest, LegacyInstallationGivesTheLegacyPair) {
+  fake.registry.add_key(kLegacy);
+  EXPECT_STREQ(registry_root(context()), "SOFTWARE\\Kestrand\\ZERN\\CurrentVersion");
+  EXPECT_EQ(fake.registry.string_value(kSuite, "MfgName"), "Kestrand");
+  EXPECT_EQ(fake.registry.string_value(kSuite, "KeyName"), "ZERN");
+}
+
+TEST_F(InstallSettingsTest, OneMissingNameReplacesBoth) {
+  for (const char* key_name : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
+    fakes::FakePlatform fresh;
+    fresh.registry.put_string(kSuite, "MfgName", "Acme");
+    if (key_name != nullptr) fresh.registry.put_string(kSuite, "KeyName", key_name);
+    EXPECT_STREQ(registry_root(*fresh.context), kRoot);
+    EXPECT_EQ(fresh.registry.string_value(kSuite, "MfgName"), "Corvane");
+    EXPECT_EQ(fresh.registry.string_value(kSuite, "KeyName"), "Quorra");
+  }
+}
+
+TEST_F(InstallSettingsTest, SettingsKeyThatCannotBeCreatedStillGivesTheNames) {
+  fake.registry.failing_creates.insert(kSuite);
+  EXPECT_STREQ(registry_root(context()), kRoot);
+  EXPECT_FALSE(fake.registry.has_key(kSuite));
+}
+
+TEST_F(InstallSettingsTest, RootIsKeptAfterTheFirstCall) {
+  const char* first = registry_root(context());
+  fake.registry.put_string(kSuite, "MfgName", "Other");
+  fake.registry.put_string(kSuite, "KeyName", "Names");
+  EXPECT_EQ(registry_root(context()), first);
+  EXPECT_STREQ(first, kRoot);
+}
+
+TEST_F(InstallSettingsTest, NamesWithoutTheirNulAreTerminated) {
+  fake.registry.put_raw(kSuite, "MfgName", 1, {'A', 'c', 'm', 'e'});
+  fake.registry.put_raw(kSuite, "KeyName", 3, {'T', 'o', 'o', 'l', 's'});
+  EXPECT_STREQ(registry_root(context()), "SOFTWARE\\Acme\\Tools\\CurrentVersion");
+}
+
+TEST_F(InstallSettingsTest, NameFillingItsBufferWithoutNulCountsAsMissing) {
+  fake.registry.put_raw(kSuite, "MfgName", 1, std::vector<uint8_t>(260, 'M'));
+  fake.registry.put_string(kSuite, "KeyName", "Tools");
+  EXPECT_STREQ(registry_root(context()), kRoot);
+}
+
+TEST_F(InstallSettingsTest, NamesTooLongForTheRootAreNeitherCutNorOverwritten) {
+  std::string long_name(200, 'm');
+  fake.registry.put_string(kSuite, "MfgName", long_name);
+  fake.registry.put_string(kSuite, "KeyName", std::string(50, 'k'));
+  EXPECT_STREQ(registry_root(context()), kRoot);
+  EXPECT_EQ(fake.registry.string_value(kSuite, "MfgName"), long_name);
+}
+
+TEST_F(InstallSettingsTest, BaseDirectoryCases) {
+  struct Case {
+    const char* label;
+    bool root_exists;
+    const char* stored;  // nullptr: no value
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"stored", true, "C:\\Quorra", "C:\\Quorra"},
+      {"stored empty", true, "", ""},
+      {"value missing", true, nullptr, "."},
+      {"root key missing", false, nullptr, "."},
+  };
+  for (const Case& c : cases) {
+    fakes::FakePlatform fresh;
+    if (c.root_exists) fresh.registry.add_key(kRoot);
+    if (c.stored != nullptr) fresh.registry.put_string(kRoot, "BaseDir", c.stored);
+    EXPECT_STREQ(base_directory(*fresh.context), c.expected) << c.label;
+    EXPECT_EQ(fresh.registry.open_keys(), 0) << c.label;
+  }
+}
+
+TEST_F(InstallSettingsTest, BaseDirectoryTooLongFormsNoPath) {
+  fake.registry.put_string(kRoot, "BaseDir", std::string(300, 'd'));
+  char path[256];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path, sizeof path));
+  EXPECT_STREQ(path, "");
+}
+
+TEST_F(InstallSettingsTest, BaseDirectoryFillingItsBufferWithoutNulFormsNoPath) {
+  fake.registry.put_raw(kRoot, "BaseDir", 1, std::vector<uint8_t>(260, 'd'));
+  char path[256];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path, sizeof path));
+}
+
+TEST_F(InstallSettingsTest, PathThatWouldNotFitIsNotCut) {
+  std::string base(240, 'd');
+  fake.registry.put_string(kRoot, "BaseDir", base);
+  char path[256];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path, sizeof path));
+  EXPECT_TRUE(path_under_base_directory(context(), "\\x", path, sizeof path));
+  EXPECT_EQ(std::string(path), base + "\\x");
+}
+
+TEST_F(InstallSettingsTest, VisaPresentCases) {
+  struct Case {
+    const char* label;
+    bool root_exists;
+    int64_t quorra;  // -1: missing
+    int64_t kestrand;
+    int expected;
+    int64_t quorra_after;  // -1: still missing
+    bool kestrand_after;
+  };
+  const Case cases[] = {
+      {"neither value", true, -1, -1, 1, 1, false},
+      {"only legacy 0", true, -1, 0, 0, 0, false},
+      {"only legacy 1", true, -1, 1, 1, 1, false},
+      {"quorra 0 leaves legacy", true, 0, 1, 0, 0, true},
+      {"quorra 5", true, 5, -1, 1, 5, false},
+      {"root missing", false, -1, -1, 0, -1, false},
+  };
+  for (const Case& c : cases) {
+    fakes::FakePlatform fresh;
+    if (c.root_exists) fresh.registry.add_key(kRoot);
+    if (c.quorra >= 0) fresh.registry.put_dword(kRoot, "QuorraVisaPresent", c.quorra);
+    if (c.kestrand >= 0) fresh.registry.put_dword(kRoot, "KestrandVisaPresent", c.kestrand);
+    EXPECT_EQ(visa_present(*fresh.context), c.expected) << c.label;
+    if (c.quorra_after < 0) {
+      EXPECT_FALSE(fresh.registry.has_value(kRoot, "QuorraVisaPresent")) << c.label;
+    } else {
+      EXPECT_EQ(fresh.registry.dword_value(kRoot, "QuorraVisaPresent"), c.quorra_after)
+          << c.label;
+      EXPECT_EQ(fresh.registry.values(kRoot)->at("QuorraVisaPresent").type, 4u) << c.label;
+    }
+    EXPECT_EQ(fresh.registry.has_value(kRoot, "KestrandVisaPresent"), c.kestrand_after)
+        << c.label;
+    EXPECT_EQ(fresh.registry.open_keys(), 0) << c.label;
+  }
+}
+
+TEST_F(InstallSettingsTest, VisaFlagIsKept) {
+  fake.registry.put_dword(kRoot, "QuorraVisaPresent", 0);
+  EXPECT_EQ(visa_present(context()), 0);
+  fake.registry.put_dword(kRoot, "QuorraVisaPresent", 1);
+  EXPECT_EQ(visa_present(context()), 0);
+}
+
+}  // namespace
+}  // namespace brisel
