@@ -5,9 +5,7 @@
 
 namespace brisel {
 
-int32_t detect_boards(ModuleContext&) {
-  return 0;
-}
+int32_t detect_boards(ModuleContext&) { return 0; }
 
 int32_t detected_board_count(ModuleContext& context) {
   BoardInventory& boards = context.boards;
@@ -37,12 +35,8 @@ int find_board_row(ModuleContext& context, int32_t board_number, int* row) {
   return 0;
 }
 
-void single_unconfigured_board_name(ModuleContext&, char* name, int) {
-  name[0] = 0;
-}
-int32_t enumerate_unconfigured_boards(ModuleContext&, BoardNameCallback) {
-  return 0;
-}
+void single_unconfigured_board_name(ModuleContext&, char* name, int) { name[0] = 0; }
+int32_t enumerate_unconfigured_boards(ModuleContext&, BoardNameCallback) { return 0; }
 void show_no_boards_message(ModuleContext&) {}
 void show_boards_configured_message(ModuleContext&) {}
 

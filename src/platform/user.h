@@ -7,10 +7,10 @@ namespace brisel {
 
 // Message box styles the module uses.
 enum : unsigned {
-  kBoxTaskModal = 0x2000,         // help texts and the board messages
-  kBoxTaskModalWarning = 0x2030,  // validation warnings, the fatal error
-  kBoxTaskModalStop = 0x2010,     // the NI version message
-  kBoxOwnedWarning = 48,          // refused input, owned by the dialog
+  kBoxTaskModal = 0x2000,             // help texts and the board messages
+  kBoxTaskModalWarning = 0x2030,      // validation warnings, the fatal error
+  kBoxTaskModalStop = 0x2010,         // the NI version message
+  kBoxOwnedWarning = 48,              // refused input, owned by the dialog
   kBeepWarning = 48,
 };
 

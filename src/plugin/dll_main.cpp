@@ -16,8 +16,8 @@ brisel::Win32Libraries g_libraries;
 brisel::Win32User g_user;
 brisel::Win32Memory g_memory;
 
-brisel::ModuleContext g_context(brisel::Platform{g_registry, g_profile, g_libraries, g_user,
-                                                 g_memory});
+brisel::ModuleContext g_context(
+    brisel::Platform{g_registry, g_profile, g_libraries, g_user, g_memory});
 
 // Constructed while the module loads, destroyed when it is unloaded.
 brisel::CPluginApp g_app(g_context);
@@ -25,9 +25,7 @@ brisel::CPluginApp g_app(g_context);
 }  // namespace
 
 namespace brisel {
-ModuleContext& module_context() {
-  return g_context;
-}
+ModuleContext& module_context() { return g_context; }
 }  // namespace brisel
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

@@ -39,8 +39,6 @@ bool attach_application(PluginAppBase& app) {
   return false;
 }
 
-void detach_application(PluginAppBase& app) {
-  app.ExitInstance();
-}
+void detach_application(PluginAppBase& app) { app.ExitInstance(); }
 
 }  // namespace brisel

@@ -69,9 +69,7 @@ void* FakeLibraries::find_symbol(Handle library, const char* name) {
   return symbol == found.symbols.end() ? nullptr : symbol->second;
 }
 
-void FakeLibraries::release(Handle) {
-  --loaded_;
-}
+void FakeLibraries::release(Handle) { --loaded_; }
 
 void* FakeMemory::allocate(std::size_t size) {
   if (fail) return nullptr;
