@@ -1,0 +1,54 @@
+#include "bench_actions.h"
+
+#include <vector>
+
+namespace brisel::bench {
+namespace {
+
+void run_action(benchmark::State& state, const ActionSetup& setup, bool library_only) {
+  ModuleBench bench;
+  const int taken = static_cast<int>(state.range(0));
+  Action action = setup(bench, taken);
+  FastUtilityLibrary& library = bench.library;
+
+  std::vector<FastUtilityLibrary::Call> calls;
+  action.reset();
+  if (library_only) {
+    library.start_recording();
+    action.run();
+    calls = library.stop_recording();
+  }
+
+  const std::uint64_t before = library.calls;
+  for (auto _ : state) {
+    if (action.pause_for_reset) state.PauseTiming();
+    action.reset();
+    if (action.pause_for_reset) state.ResumeTiming();
+    if (library_only) {
+      library.replay(calls);
+    } else {
+      action.run();
+    }
+  }
+  if (!library_only) {
+    if (action.done && !action.done()) state.SkipWithError("the action did not do its work");
+    report_calls(state, library, before);
+  }
+  state.SetComplexityN(taken + 1);
+}
+
+}  // namespace
+
+bool register_action(const std::string& name, ActionSetup setup) {
+  for (bool library_only : {false, true}) {
+    benchmark::RegisterBenchmark(
+        (name + (library_only ? "_Library" : "")).c_str(),
+        [setup, library_only](benchmark::State& state) { run_action(state, setup, library_only); })
+        ->Apply(taken_counts)
+        ->Complexity()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}
+
+}  // namespace brisel::bench

@@ -1,0 +1,159 @@
+// The entry operations with 0 to 100,000 names and logical units already taken: validation
+// of one stored entry (the host's start-up runs it once per entry), writing and reading one
+// entry, the defaults, and automatic configuration of ten boards.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_actions.h"
+#include "entries/entry_operations.h"
+#include "entries/entry_store.h"
+#include "entries/interface_record.h"
+
+namespace brisel::bench {
+namespace {
+
+// Names and logical units of other interfaces, taken next to the entry's own (gpib0, GPIB0,
+// 32): validation, writing and reading must not grow with them.
+void take_others(ModuleBench& bench, int count) {
+  bench.library.take_names(1, count);
+  bench.library.take_logical_units(33, count);
+}
+
+// Accepting reserves the entry's own names: freeing them again puts the record back as it
+// was before the host's start-up, so that every round validates the same entry.
+void free_own_names(FastUtilityLibrary& library) {
+  library.names.erase("gpib0");
+  library.visa_names.erase("GPIB0");
+  library.logical_units.erase(32);
+}
+
+const bool kValidateEntry = register_action("BM_ValidateEntry", [](ModuleBench& bench, int taken) {
+  bench.add_board(0);
+  take_others(bench, taken);
+  const std::string key = bench.add_valid_entry();
+  auto result = std::make_shared<int>(0);
+  return Action{[&bench, key, result] {
+                  *result = valid_existing_interface_entry(bench.context(), key.c_str());
+                },
+                [&bench] { free_own_names(bench.library); }, [result] { return *result == 1; }};
+});
+
+// An entry stored without a VISA name gets the lowest free one: a search through the taken
+// run of VISA names, linear by its nature.
+const bool kValidateEntryWithoutVisaName =
+    register_action("BM_ValidateEntryWithoutVisaName", [](ModuleBench& bench, int taken) {
+      bench.add_board(0);
+      for (int n = 0; n < taken; ++n) bench.library.visa_names.insert("GPIB" + std::to_string(n));
+      const std::string key = bench.add_valid_entry();
+      const std::string mended = "GPIB" + std::to_string(taken);
+      auto result = std::make_shared<int>(0);
+      FastUtilityLibrary& library = bench.library;
+      return Action{[&bench, key, result] {
+                      *result = valid_existing_interface_entry(bench.context(), key.c_str());
+                    },
+                    [&library, key, mended] {
+                      library.store[key].erase("VISAName");
+                      library.names.erase("gpib0");
+                      library.visa_names.erase(mended);
+                      library.logical_units.erase(32);
+                    },
+                    [&library, key, mended, result] {
+                      return *result == 1 && library.store[key]["VISAName"].text == mended;
+                    }};
+    });
+
+InterfaceRecord default_record(ModuleBench& bench) {
+  InterfaceRecord record = {};
+  record.boardNumber = 0;
+  fill_default_record(bench.context(), record);
+  return record;
+}
+
+// The reservation pass at the end marks the same names again each round.
+const bool kWriteEntry = register_action("BM_WriteEntry", [](ModuleBench& bench, int taken) {
+  bench.add_board(0);
+  const InterfaceRecord record = default_record(bench);
+  take_others(bench, taken);
+  const std::string key = bench.add_valid_entry();
+  return Action{[&bench, key, record] { write_entry_values(bench.context(), key.c_str(), record); },
+                [] {},
+                {}};
+});
+
+const bool kReadEntry = register_action("BM_ReadEntry", [](ModuleBench& bench, int taken) {
+  take_others(bench, taken);
+  const std::string key = bench.add_valid_entry();
+  auto record = std::make_shared<InterfaceRecord>();
+  return Action{
+      [&bench, key, record] {
+        benchmark::DoNotOptimize(read_entry_values(bench.context(), key.c_str(), *record));
+      },
+      [] {}, [record] { return std::strcmp(record->name, "gpib0") == 0; }};
+});
+
+// Runs fill_default_record for board 0 and checks the names' number and the logical unit.
+Action fill_defaults(ModuleBench& bench, int number, int logical_unit) {
+  auto record = std::make_shared<InterfaceRecord>();
+  return Action{[&bench, record] {
+                  record->boardNumber = 0;
+                  fill_default_record(bench.context(), *record);
+                },
+                [] {},
+                [record, number, logical_unit] {
+                  return record->name == "gpib" + std::to_string(number) &&
+                         record->logicalUnit == logical_unit;
+                }};
+}
+
+// The names gpib0 and GPIB0 onwards are taken: the name search walks the whole run.
+const bool kFillDefaultRecordNamesTaken =
+    register_action("BM_FillDefaultRecordNamesTaken", [](ModuleBench& bench, int taken) {
+      bench.library.take_names(0, taken);
+      return fill_defaults(bench, taken, 32 + taken);
+    });
+
+// Logical units 32 onwards are taken: the logical unit search walks the whole run.
+const bool kFillDefaultRecordUnitsTaken =
+    register_action("BM_FillDefaultRecordUnitsTaken", [](ModuleBench& bench, int taken) {
+      bench.library.take_logical_units(32, taken);
+      return fill_defaults(bench, 0, 32 + taken);
+    });
+
+// Ten present, unconfigured boards with the run of names and logical units taken from the
+// defaults' start: each board's name search walks the run (and the boards before it).
+const bool kAutoConfigureTenBoards =
+    register_action("BM_AutoConfigureTenBoards", [](ModuleBench& bench, int taken) {
+      for (int board = 0; board < kBoardCount; ++board) bench.add_board(board);
+      FastUtilityLibrary& library = bench.library;
+      library.take_names(0, taken);
+      library.take_logical_units(32, taken);
+      auto lines = std::make_shared<int>(0);
+      Action action{[&bench, lines] {
+                      CountingHost::lines = 0;
+                      auto_configure_interfaces(bench.context());
+                      *lines = CountingHost::lines;
+                    },
+                    [&bench, &library, taken] {
+                      for (int board = 0; board < kBoardCount; ++board) {
+                        bench.context().boards.table.rows[board].configured = 0;
+                        library.names.erase("gpib" + std::to_string(taken + board));
+                        library.visa_names.erase("GPIB" + std::to_string(taken + board));
+                        library.logical_units.erase(32 + taken + board);
+                      }
+                      std::vector<std::string> created;
+                      for (const auto& entry : library.store) {
+                        if (entry.first.compare(0, 4, "Intf") == 0) created.push_back(entry.first);
+                      }
+                      for (const std::string& key : created) library.remove_entry(key.c_str());
+                    },
+                    [lines] { return *lines == kBoardCount; }};
+      action.pause_for_reset = true;
+      return action;
+    });
+
+}  // namespace
+}  // namespace brisel::bench
