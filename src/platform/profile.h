@@ -12,8 +12,8 @@ class Profile {
   // GetPrivateProfileStringA: the value of key in section of the file at path, or dflt
   // when the file, section or key is missing; always NUL-terminated within size.
   // Answers the number of characters stored.
-  virtual uint32_t read_string(const char* section, const char* key, const char* dflt,
-                               char* buffer, uint32_t size, const char* path) = 0;
+  virtual uint32_t read_string(const char* section, const char* key, const char* dflt, char* buffer,
+                               uint32_t size, const char* path) = 0;
 
   // GetShortPathNameA: answers the length of the short form stored in buffer, the size
   // needed when it does not fit, or 0 when there is none (the file does not exist).

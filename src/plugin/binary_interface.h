@@ -84,7 +84,9 @@ struct UtilityEntryTable {
   void* slots[kUtilityEntrySlotCount];
 };
 
-constexpr int utility_slot_index(int byte_offset) { return (byte_offset - 4) / 4; }
+constexpr int utility_slot_index(int byte_offset) {
+  return (byte_offset - 4) / 4;
+}
 
 // Byte offsets of the slots the module calls.
 enum UtilitySlotOffset : int32_t {
@@ -114,14 +116,12 @@ enum UtilitySlotOffset : int32_t {
 typedef int(BRISEL_CDECL* CreateInterfaceEntryFn)(char key[kNewEntryKeySize]);
 typedef int(BRISEL_CDECL* LuFn)(int lu);
 typedef int(BRISEL_CDECL* NameFn)(const char* name);
-typedef EntryHandle(BRISEL_CDECL* SetEntryStateFn)(const char* key, const char* driver,
-                                                   int state);
+typedef EntryHandle(BRISEL_CDECL* SetEntryStateFn)(const char* key, const char* driver, int state);
 typedef int(BRISEL_CDECL* KeyFn)(const char* key);
 typedef int(BRISEL_CDECL* GetEntryIntFn)(const char* key, const char* value, int dflt);
 typedef int(BRISEL_CDECL* GetEntryStringFn)(const char* key, const char* value, const char* dflt,
                                             char* buffer, int size);
-typedef int(BRISEL_CDECL* SetEntryStringFn)(const char* key, const char* value,
-                                            const char* text);
+typedef int(BRISEL_CDECL* SetEntryStringFn)(const char* key, const char* value, const char* text);
 typedef int(BRISEL_CDECL* VisaConfigAvailableFn)(EntryHandle handle);
 typedef int(BRISEL_CDECL* SyncVisaEntryFn)(int zero, const char* key);
 typedef int(BRISEL_CDECL* EditVisaConfigFn)(WindowHandle owner, EntryHandle handle);

@@ -73,8 +73,7 @@ void BRISEL_CDECL get_entry_points(void* table[kEntryPointSlotCount]) {
       reinterpret_cast<void*>(&valid_existing_interface_entry);
   table[kSlotRegisterTesseraCallbacks] = reinterpret_cast<void*>(&register_tessera_callbacks);
   table[kSlotDialogAddInterfaceEntry] = reinterpret_cast<void*>(&dialog_add_interface_entry);
-  table[kSlotDialogUpdateInterfaceEntry] =
-      reinterpret_cast<void*>(&dialog_update_interface_entry);
+  table[kSlotDialogUpdateInterfaceEntry] = reinterpret_cast<void*>(&dialog_update_interface_entry);
   table[kSlotAutoConfigureInterfaces] = reinterpret_cast<void*>(&auto_configure_interfaces);
 }
 

@@ -7,12 +7,16 @@ namespace {
 ModuleState* g_current_state = nullptr;
 }  // namespace
 
-ModuleState* current_module_state() { return g_current_state; }
+ModuleState* current_module_state() {
+  return g_current_state;
+}
 
 ModuleStateGuard::ModuleStateGuard(ModuleState& own) : previous_(g_current_state) {
   g_current_state = &own;
 }
 
-ModuleStateGuard::~ModuleStateGuard() { g_current_state = previous_; }
+ModuleStateGuard::~ModuleStateGuard() {
+  g_current_state = previous_;
+}
 
 }  // namespace brisel

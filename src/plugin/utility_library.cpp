@@ -35,14 +35,22 @@ void release_utility_library(ModuleContext& context) {
   context.utility_library = nullptr;
 }
 
-UtilityView utility(const ModuleContext& context) { return UtilityView(context.utility_table); }
+UtilityView utility(const ModuleContext& context) {
+  return UtilityView(context.utility_table);
+}
 
 int UtilityView::create_interface_entry(char key[kNewEntryKeySize]) const {
   return slot<CreateInterfaceEntryFn>(kCreateInterfaceEntryOffset)(key);
 }
-int UtilityView::lu_is_available(int lu) const { return slot<LuFn>(kLuIsAvailableOffset)(lu); }
-int UtilityView::reserve_lu(int lu) const { return slot<LuFn>(kReserveLuOffset)(lu); }
-int UtilityView::release_lu(int lu) const { return slot<LuFn>(kReleaseLuOffset)(lu); }
+int UtilityView::lu_is_available(int lu) const {
+  return slot<LuFn>(kLuIsAvailableOffset)(lu);
+}
+int UtilityView::reserve_lu(int lu) const {
+  return slot<LuFn>(kReserveLuOffset)(lu);
+}
+int UtilityView::release_lu(int lu) const {
+  return slot<LuFn>(kReleaseLuOffset)(lu);
+}
 int UtilityView::name_is_available(const char* name) const {
   return slot<NameFn>(kNameIsAvailableOffset)(name);
 }

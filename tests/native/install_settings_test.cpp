@@ -1,9 +1,10 @@
+#include "settings/install_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fake_platform.h"
-#include "settings/install_settings.h"
 
 namespace brisel {
 namespace {
@@ -158,12 +159,10 @@ TEST_F(InstallSettingsTest, VisaPresentCases) {
     if (c.quorra_after < 0) {
       EXPECT_FALSE(fresh.registry.has_value(kRoot, "QuorraVisaPresent")) << c.label;
     } else {
-      EXPECT_EQ(fresh.registry.dword_value(kRoot, "QuorraVisaPresent"), c.quorra_after)
-          << c.label;
+      EXPECT_EQ(fresh.registry.dword_value(kRoot, "QuorraVisaPresent"), c.quorra_after) << c.label;
       EXPECT_EQ(fresh.registry.values(kRoot)->at("QuorraVisaPresent").type, 4u) << c.label;
     }
-    EXPECT_EQ(fresh.registry.has_value(kRoot, "KestrandVisaPresent"), c.kestrand_after)
-        << c.label;
+    EXPECT_EQ(fresh.registry.has_value(kRoot, "KestrandVisaPresent"), c.kestrand_after) << c.label;
     EXPECT_EQ(fresh.registry.open_keys(), 0) << c.label;
   }
 }

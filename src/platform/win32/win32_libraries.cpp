@@ -12,7 +12,9 @@ bool Win32Libraries::file_exists(const char* path, char* full_path, uint32_t ful
   return true;
 }
 
-Libraries::Handle Win32Libraries::load(const char* path) { return LoadLibraryA(path); }
+Libraries::Handle Win32Libraries::load(const char* path) {
+  return LoadLibraryA(path);
+}
 
 Libraries::Handle Win32Libraries::load_from_safe_directories(const char* name) {
   return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
@@ -22,6 +24,8 @@ void* Win32Libraries::find_symbol(Handle library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
-void Win32Libraries::release(Handle library) { FreeLibrary(static_cast<HMODULE>(library)); }
+void Win32Libraries::release(Handle library) {
+  FreeLibrary(static_cast<HMODULE>(library));
+}
 
 }  // namespace brisel

@@ -18,10 +18,11 @@ bool Win32Registry::create_key(const char* path, Key* key) {
   return true;
 }
 
-void Win32Registry::close_key(Key key) { RegCloseKey(static_cast<HKEY>(key)); }
+void Win32Registry::close_key(Key key) {
+  RegCloseKey(static_cast<HKEY>(key));
+}
 
-Registry::Query Win32Registry::query_value(Key key, const char* name, void* data,
-                                           uint32_t* size) {
+Registry::Query Win32Registry::query_value(Key key, const char* name, void* data, uint32_t* size) {
   DWORD length = *size;
   LONG result = RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, nullptr,
                                  static_cast<BYTE*>(data), &length);

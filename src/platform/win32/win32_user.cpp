@@ -11,12 +11,20 @@ int Win32User::message_box(WindowHandle owner, const char* text, const char* cap
   return MessageBoxA(owner, text, caption, style);
 }
 
-void Win32User::beep(unsigned type) { MessageBeep(type); }
+void Win32User::beep(unsigned type) {
+  MessageBeep(type);
+}
 
-void Win32User::exit_process(int code) { ExitProcess(static_cast<UINT>(code)); }
+void Win32User::exit_process(int code) {
+  ExitProcess(static_cast<UINT>(code));
+}
 
-void* Win32Memory::allocate(std::size_t size) { return std::malloc(size); }
+void* Win32Memory::allocate(std::size_t size) {
+  return std::malloc(size);
+}
 
-void Win32Memory::release(void* block) { std::free(block); }
+void Win32Memory::release(void* block) {
+  std::free(block);
+}
 
 }  // namespace brisel
