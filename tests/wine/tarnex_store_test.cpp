@@ -581,7 +581,17 @@ ShownBox g_shown;
 
 void CALLBACK close_visa_box(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = FindWindowA("#32770", "VISA Configuration");
-  if (box == nullptr) return;
+  if (box == nullptr) {
+    // A box with another caption would otherwise wait for ever: close it, record nothing.
+    HWND other = GetActiveWindow();
+    char class_name[16] = "";
+    if (other != nullptr && GetClassNameA(other, class_name, sizeof class_name) > 0 &&
+        std::strcmp(class_name, "#32770") == 0) {
+      KillTimer(nullptr, timer);
+      PostMessageA(other, WM_COMMAND, IDOK, 0);
+    }
+    return;
+  }
   KillTimer(nullptr, timer);
   char text[512] = "";
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
