@@ -19,3 +19,7 @@ target_link_options(brisel32 PRIVATE ${BRISEL_STATIC_RUNTIME})
 
 add_subdirectory(companions)
 add_subdirectory(tests/wine)
+# The Wine side of the benchmarks (a probe program; nothing here is a test).
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/benchmarks/wine/CMakeLists.txt)
+  add_subdirectory(tests/benchmarks/wine)
+endif()
