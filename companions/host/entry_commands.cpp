@@ -224,7 +224,15 @@ int run_delete(const Arguments& arguments) {
   std::string key = entry_key_argument(arguments);
   int code = check_stored_key(key);
   if (code != kExitOk) return code;
-  int release = arguments.has("--keep-names") ? 0 : 1;
+  // Only an accepted entry holds its names and logical unit; releasing those of a rejected
+  // one would free the values of the entry it conflicts with.
+  EntryHandle handle = g_session.store.entry_handle(key.c_str());
+  bool active = handle != nullptr && entry_handle_active(handle) != 0;
+  int release = arguments.has("--keep-names") || !active ? 0 : 1;
+  if (!arguments.has("--keep-names") && !active) {
+    std::printf("entry %s is not active: its names and logical unit are not released\n",
+                quoted(key).c_str());
+  }
   int result =
       g_session.slot<DeleteInterfaceEntryFn>(kSlotDeleteInterfaceEntry)(key.c_str(), release);
   std::printf("delete_interface_entry(%s, %d) answered %d: %s\n", quoted(key).c_str(), release,
@@ -304,9 +312,9 @@ const EntryCommand kCommands[] = {
      "usage: tessera-host delete KEY [--keep-names]\n"
      "\n"
      "Validates the stored entries, then calls the plug-in's delete operation (slot 3) for\n"
-     "entry KEY, releasing its names and logical unit first unless --keep-names is given,\n"
-     "and takes its line from the interface list. Exit code 3 when no stored entry of this\n"
-     "plug-in has the key.\n",
+     "entry KEY, releasing its names and logical unit first unless --keep-names is given\n"
+     "or the entry was rejected at start-up (it holds none), and takes its line from the\n"
+     "interface list. Exit code 3 when no stored entry of this plug-in has the key.\n",
      check_delete, run_delete},
     {"validate", "validate every stored entry and report each",
      "usage: tessera-host validate\n"
@@ -330,7 +338,7 @@ int run_entry_command(const EntryCommand& command, const Arguments& arguments) {
   code = open_plugin(g_session);
   if (code != kExitOk) return code;
   if (command.run != run_describe) {
-    code = validate_stored_entries(g_session, false);
+    code = validate_stored_entries(g_session, command.run != run_validate);
   }
   if (code == kExitOk) code = command.run(arguments);
   close_plugin(g_session);

@@ -97,7 +97,7 @@ std::string stored_entry_row(const PluginSession& session, const std::string& ke
   return interface_row(visa_name, entry_text(session.store, key, "Name"));
 }
 
-int validate_stored_entries(PluginSession& session, bool verbose) {
+int validate_stored_entries(PluginSession& session, bool announce_rejections) {
   std::string error;
   if (!bind_store(session.store, error)) {
     std::fprintf(stderr, "tessera-host: the configuration store is not reachable: %s\n",
@@ -115,9 +115,8 @@ int validate_stored_entries(PluginSession& session, bool verbose) {
     if (result.accepted) {
       session.list.add(stored_entry_row(session, key), session.store.entry_handle(key.c_str()));
     }
-    if (verbose || !result.accepted) {
-      std::printf("validated entry %s: %s\n", quoted(key).c_str(),
-                  result.accepted ? "accepted" : "rejected");
+    if (announce_rejections && !result.accepted) {
+      std::printf("stored entry %s rejected at start-up\n", quoted(key).c_str());
     }
     session.validation.push_back(result);
   }

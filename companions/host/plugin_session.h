@@ -39,8 +39,8 @@ struct PluginSession {
 int open_plugin(PluginSession& session);
 
 // Binds the store and validates every stored "nigpib" entry in key order; accepted entries
-// join the interface list. Answers an exit code. Prints each result when verbose.
-int validate_stored_entries(PluginSession& session, bool verbose);
+// join the interface list. Answers an exit code. Names each rejected entry when asked.
+int validate_stored_entries(PluginSession& session, bool announce_rejections);
 
 // Builds the row of a stored entry the way the plug-in does.
 std::string stored_entry_row(const PluginSession& session, const std::string& key);

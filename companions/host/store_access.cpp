@@ -22,25 +22,12 @@ bool bind_store(Store& store, std::string& error) {
   }
   store.list_entries = find_export<TarnexListEntriesFn>(library, "tarnex_list_entries");
   store.entry_handle = find_export<TarnexEntryHandleFn>(library, "tarnex_entry_handle");
-  auto get_entry_points = find_export<GetTarnexEntryPtsExFn>(library, "get_tarnex_entry_pts_ex");
+  store.read_value = find_export<TarnexReadValueFn>(library, "tarnex_read_value");
   if (store.list_entries == nullptr || store.entry_handle == nullptr ||
-      get_entry_points == nullptr) {
+      store.read_value == nullptr) {
     error =
-        "tarnex32.dll lacks tarnex_list_entries, tarnex_entry_handle or "
-        "get_tarnex_entry_pts_ex";
-    return false;
-  }
-  // Values are read through the library's own table, as the plug-in reads them.
-  UtilityEntryTable table = {};
-  table.size = kUtilityEntryTableSize;
-  if (get_entry_points(&table) != 0) {
-    error = "tarnex32.dll refused to fill its entry table";
-    return false;
-  }
-  store.get_entry_string =
-      reinterpret_cast<GetEntryStringFn>(table.slots[utility_slot_index(kGetEntryStringOffset)]);
-  if (store.get_entry_string == nullptr) {
-    error = "tarnex32.dll has no get_entry_string";
+        "tarnex32.dll lacks one of tarnex_list_entries, tarnex_entry_handle and "
+        "tarnex_read_value";
     return false;
   }
   return true;
@@ -54,8 +41,11 @@ std::vector<std::string> stored_keys(const Store& store, const char* driver) {
 
 std::string entry_text(const Store& store, const std::string& key, const char* value) {
   char text[256] = {};
-  store.get_entry_string(key.c_str(), value, "", text, sizeof text);
-  text[sizeof text - 1] = 0;
+  int type = 0;
+  int size = store.read_value(key.c_str(), value, &type, text, sizeof text - 1);
+  if (size <= 0) return "";
+  if (type != kRegistryTextType) return "(not text)";
+  text[size < static_cast<int>(sizeof text) ? size : sizeof text - 1] = 0;
   return text;
 }
 

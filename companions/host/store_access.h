@@ -10,10 +10,12 @@
 
 namespace tessera_host {
 
+constexpr int kRegistryTextType = 1;
+
 struct Store {
   TarnexListEntriesFn list_entries = nullptr;
   TarnexEntryHandleFn entry_handle = nullptr;
-  GetEntryStringFn get_entry_string = nullptr;
+  TarnexReadValueFn read_value = nullptr;
 };
 
 // Binds to the loaded tarnex32.dll; false with the reason in error.
@@ -22,7 +24,7 @@ bool bind_store(Store& store, std::string& error);
 // Keys of the stored entries of driver (every entry when driver is null), in the store's order.
 std::vector<std::string> stored_keys(const Store& store, const char* driver);
 
-// A stored value as text; empty when missing.
+// A stored text value; empty when missing.
 std::string entry_text(const Store& store, const std::string& key, const char* value);
 
 }  // namespace tessera_host
