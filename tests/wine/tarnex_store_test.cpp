@@ -535,6 +535,10 @@ TEST_F(TarnexStoreTest, BadKeysAndTextsAreRefusedWithoutHarm) {
   const std::string long_value_name(300, 'v');
   const char* bad_keys[] = {nullptr,          "",           long_key.c_str(),
                             "..\\..\\Escape", "intf0\\Sub", "tab\tkey"};
+  // A subkey below the entry that no key may address, and a key outside the store.
+  const std::string sub = std::string(kInterfaces) + "\\" + key + "\\Sub";
+  write_registry_text(sub, "Keep", "1");
+  write_registry_text("SOFTWARE\\Corvane\\Quorra\\Escape", "Keep", "1");
   for (const char* bad : bad_keys) {
     SCOPED_TRACE(bad != nullptr ? bad : "(null)");
     EXPECT_EQ(set_string(bad, "Name", "x"), 0);
@@ -546,8 +550,10 @@ TEST_F(TarnexStoreTest, BadKeysAndTextsAreRefusedWithoutHarm) {
     EXPECT_EQ(purge(bad), 0);
     EXPECT_EQ(remove(bad), 0);
   }
-  EXPECT_FALSE(registry_key_exists("SOFTWARE\\Corvane\\Escape"));
-  EXPECT_FALSE(registry_key_exists(std::string(kInterfaces) + "\\" + key + "\\Sub"));
+  EXPECT_EQ(registry_value("SOFTWARE\\Corvane\\Quorra\\Escape", "Keep").text(), "1");
+  EXPECT_EQ(registry_value(sub, "Keep").text(), "1");
+  EXPECT_FALSE(registry_value(sub, "Name").found);
+  EXPECT_EQ(listed(nullptr), std::vector<std::string>{key});
 
   for (const char* bad_value : {static_cast<const char*>(nullptr), "", long_value_name.c_str()}) {
     EXPECT_EQ(set_string(key.c_str(), bad_value, "x"), 0);
@@ -575,7 +581,17 @@ ShownBox g_shown;
 
 void CALLBACK close_visa_box(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = FindWindowA("#32770", "VISA Configuration");
-  if (box == nullptr) return;
+  if (box == nullptr) {
+    // A box with another caption would otherwise wait for ever: close it, record nothing.
+    HWND other = GetActiveWindow();
+    char class_name[16] = "";
+    if (other != nullptr && GetClassNameA(other, class_name, sizeof class_name) > 0 &&
+        std::strcmp(class_name, "#32770") == 0) {
+      KillTimer(nullptr, timer);
+      PostMessageA(other, WM_COMMAND, IDOK, 0);
+    }
+    return;
+  }
   KillTimer(nullptr, timer);
   char text[512] = "";
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
