@@ -461,4 +461,29 @@ int FakeUtilityLibrary::set_entry_value(const char* key, const char* value, int 
   return 1;
 }
 
+// --- The bench ------------------------------------------------------------------------
+
+EntryBench::EntryBench(bool visa) {
+  store.install(fake);
+  set_visa_present(visa);
+  context().boards.detection_done = true;
+}
+
+void EntryBench::set_visa_present(bool visa) {
+  context().settings.visa_present = visa ? 1 : 0;
+  context().settings.visa_present_done = true;
+}
+
+void EntryBench::add_board(int number, bool configured) {
+  BoardSlot& slot = fake.context->boards.table.rows[number];
+  slot.present = 1;
+  slot.boardNumber = number;
+  slot.configured = configured ? 1 : 0;
+  ++fake.context->boards.detected_count;
+}
+
+bool EntryBench::configured(int number) const {
+  return fake.context->boards.table.rows[number].configured != 0;
+}
+
 }  // namespace brisel::fakes

@@ -6,6 +6,7 @@
 //   fakes::FakePlatform fake;
 //   fakes::FakeUtilityLibrary store;          // becomes the current instance
 //   store.install(fake);                       // fills fake.context->utility_table
+// or, with VISA and boards set up directly, fakes::EntryBench bench (at the end).
 //   std::string key = store.add_entry({{"Name", "gpib0"}, {"LU", "32"}});
 //   ... run module code ...
 //   EXPECT_EQ(store.calls, (std::vector<std::string>{"get_entry_string(Intf1, Name, , 50)"}));
@@ -58,16 +59,10 @@
 #include <string>
 #include <vector>
 
+#include "fake_platform.h"
 #include "plugin/binary_interface.h"
 
-namespace brisel {
-struct ModuleContext;
-}
-
 namespace brisel::fakes {
-
-struct FakePlatform;
-struct FakeLibrary;
 
 class FakeUtilityLibrary {
  public:
@@ -172,5 +167,18 @@ class FakeUtilityLibrary {
 
 // The module's rule for a well-formed ZERN name, as the fake applies it.
 bool fake_name_is_valid(const char* name);
+
+// A fresh module context over the fake seams with the fake library installed, VISA set as
+// given, and board detection counted as done (boards are declared with add_board).
+struct EntryBench {
+  explicit EntryBench(bool visa = true);
+  ModuleContext& context() { return *fake.context; }
+  void set_visa_present(bool visa);
+  void add_board(int number, bool configured = false);
+  bool configured(int number) const;
+
+  FakePlatform fake;
+  FakeUtilityLibrary store;
+};
 
 }  // namespace brisel::fakes
