@@ -1,11 +1,109 @@
-// PARTIAL: detect_boards and the messages come with board detection.
 #include "boards/board_inventory.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "boards/ni_enumeration.h"
+#include "plugin/host_contract.h"
 #include "plugin/module_context.h"
+#include "settings/install_settings.h"
 
 namespace brisel {
 
-int32_t detect_boards(ModuleContext&) { return 0; }
+namespace {
+
+enum : int { kIniPathSize = 256, kIniValueSize = 82, kCaptionSize = 256, kBoardListSize = 512 };
+
+constexpr char kIniRelativePath[] = "\\plinth\\plinth.ini";
+constexpr char kIniSection[] = "CfgNi488";
+constexpr char kAutoDetectKey[] = "AutoDetectCards";
+constexpr char kAutoDetectDefault[] = "true";
+
+constexpr char kNoBoardsFormat[] =
+    "No %s Interfaces were found on your system. \n\nYou need to install a National "
+    "Instruments GPIB card\nand then install and configure the NI 488.2 GPIB "
+    "software\nbefore you can configure an interface of this type with\nTessera.\n\n";
+constexpr char kNoBoardsCaption[] = "No %s Interfaces Found";
+constexpr char kBoardListHeader[] = "The following %s interfaces were found in your system:\n";
+constexpr char kConfiguredFormat[] =
+    "%sThese interfaces have already been configured.  Only 1 configuration entry can exist "
+    "for each interface.\n\nYou must use National Instruments' GPIB configuration utilities "
+    "to configure additional NI GPIB cards before they can be configured here.\n\n ";
+constexpr char kConfiguredCaption[] = "Found %s Interfaces Already Configured";
+
+void lower_case(char* text) {
+  for (; *text != '\0'; ++text) {
+    if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
+  }
+}
+
+void format_board_name(char* name, std::size_t size, int32_t board_number) {
+  std::snprintf(name, size, "GPIB%d", static_cast<int>(board_number));
+}
+
+// The INI file's path in its short form when it has one. False when the base directory is
+// too long to form the path: the file then counts as missing.
+bool form_ini_path(ModuleContext& context, char path[kIniPathSize]) {
+  if (!path_under_base_directory(context, kIniRelativePath, path, kIniPathSize)) return false;
+  char short_form[kIniPathSize];
+  uint32_t length = context.platform.profile.short_path(path, short_form, sizeof short_form);
+  if (length > 0 && length < sizeof short_form) std::memcpy(path, short_form, length + 1);
+  return true;
+}
+
+// Reads key of the board section, lower-cased; dflt when the INI file counts as missing.
+void read_ini_value(ModuleContext& context, const char* path, const char* key, const char* dflt,
+                    char value[kIniValueSize]) {
+  if (path == nullptr) {
+    std::snprintf(value, kIniValueSize, "%s", dflt);
+  } else {
+    context.platform.profile.read_string(kIniSection, key, dflt, value, kIniValueSize, path);
+  }
+  lower_case(value);
+}
+
+void mark_present(BoardSlot& slot, int32_t board_number) {
+  slot.present = 1;
+  slot.boardNumber = board_number;
+}
+
+void show_board_message(ModuleContext& context, const char* caption) {
+  context.platform.user.message_box(nullptr, context.message_buffer, caption, kBoxTaskModal);
+}
+
+}  // namespace
+
+int32_t detect_boards(ModuleContext& context) {
+  BoardInventory& boards = context.boards;
+  char path_buffer[kIniPathSize];
+  const char* path = form_ini_path(context, path_buffer) ? path_buffer : nullptr;
+
+  int32_t count = 0;
+  char value[kIniValueSize];
+  for (int32_t board = 0; board < kBoardCount; ++board) {
+    char key[16];
+    std::snprintf(key, sizeof key, "GPIB%d", static_cast<int>(board));
+    read_ini_value(context, path, key, "", value);
+    if (std::strncmp(value, "yes", 3) == 0) {
+      mark_present(boards.table.rows[board], board);
+      ++count;
+      ++boards.forced_board_count;
+    }
+  }
+
+  read_ini_value(context, path, kAutoDetectKey, kAutoDetectDefault, value);
+  if (std::strncmp(value, "true", 4) != 0 && std::strncmp(value, "yes", 3) != 0) return count;
+
+  int32_t flags[kBoardCount];
+  enumerate_ni_boards(context, flags, kBoardCount, boards.ni_version_text, kNiVersionTextSize);
+  for (int32_t board = 0; board < kBoardCount; ++board) {
+    if (flags[board] != 0) {
+      mark_present(boards.table.rows[board], board);
+      ++count;
+    }
+  }
+  return count;
+}
 
 int32_t detected_board_count(ModuleContext& context) {
   BoardInventory& boards = context.boards;
@@ -35,9 +133,51 @@ int find_board_row(ModuleContext& context, int32_t board_number, int* row) {
   return 0;
 }
 
-void single_unconfigured_board_name(ModuleContext&, char* name, int) { name[0] = 0; }
-int32_t enumerate_unconfigured_boards(ModuleContext&, BoardNameCallback) { return 0; }
-void show_no_boards_message(ModuleContext&) {}
-void show_boards_configured_message(ModuleContext&) {}
+void single_unconfigured_board_name(ModuleContext& context, char* name, int size) {
+  if (size <= 0) return;
+  name[0] = '\0';
+  if (unconfigured_board_count(context) != 1) return;
+  for (const BoardSlot& slot : context.boards.table.rows) {
+    if (slot.present != 0 && slot.configured == 0) {
+      format_board_name(name, static_cast<std::size_t>(size), slot.boardNumber);
+      return;
+    }
+  }
+}
+
+int32_t enumerate_unconfigured_boards(ModuleContext& context, BoardNameCallback callback) {
+  int32_t calls = 0;
+  for (const BoardSlot& slot : context.boards.table.rows) {
+    if (slot.present == 0 || slot.configured != 0) continue;
+    char name[kBoardNameBufferSize];
+    format_board_name(name, sizeof name, slot.boardNumber);
+    callback(context, name);
+    ++calls;
+  }
+  return calls;
+}
+
+void show_no_boards_message(ModuleContext& context) {
+  std::snprintf(context.message_buffer, sizeof context.message_buffer, kNoBoardsFormat,
+                kInterfaceDescription);
+  char caption[kCaptionSize];
+  std::snprintf(caption, sizeof caption, kNoBoardsCaption, kInterfaceDescription);
+  show_board_message(context, caption);
+}
+
+void show_boards_configured_message(ModuleContext& context) {
+  char list[kBoardListSize];
+  int length = std::snprintf(list, sizeof list, kBoardListHeader, kInterfaceDescription);
+  for (const BoardSlot& slot : context.boards.table.rows) {
+    if (slot.present == 0) continue;
+    char name[kBoardNameBufferSize];
+    format_board_name(name, sizeof name, slot.boardNumber);
+    length += std::snprintf(list + length, sizeof list - length, "\t- %s\n", name);
+  }
+  std::snprintf(context.message_buffer, sizeof context.message_buffer, kConfiguredFormat, list);
+  char caption[kCaptionSize];
+  std::snprintf(caption, sizeof caption, kConfiguredCaption, kInterfaceDescription);
+  show_board_message(context, caption);
+}
 
 }  // namespace brisel

@@ -95,7 +95,7 @@ Registry::Query FakeRegistry::query_value(Key key, const char* name, void* data,
   if (found == stored->end()) return Query::missing;
   const std::vector<uint8_t>& bytes = found->second.data;
   if (bytes.size() > *size) return Query::too_large;
-  std::memcpy(data, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   *size = static_cast<uint32_t>(bytes.size());
   return Query::ok;
 }

@@ -1,0 +1,59 @@
+#include "fake_enumeration.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "plugin/binary_interface.h"
+
+namespace brisel::fakes {
+
+namespace {
+
+FakeEnumeration g_enumeration;
+
+void write_int32(unsigned char* buffer, int32_t offset, int32_t value) {
+  std::memcpy(buffer + offset, &value, sizeof value);
+}
+
+// Fills records and count whatever it answers, so that a test sees what the module reads
+// from a failed call.
+extern "C" int fake_enumerate_gpib_interfaces(void* buffer) {
+  FakeEnumeration& script = g_enumeration;
+  ++script.calls;
+  script.last_buffer = buffer;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::size_t records = script.boards.size();
+  if (records > kEnumerationRecordCount) records = kEnumerationRecordCount;
+  for (std::size_t k = 0; k < records; ++k) {
+    unsigned char* record = bytes + kEnumerationRecordStride * k;
+    std::memset(record, 0, kEnumerationRecordStride);
+    std::snprintf(reinterpret_cast<char*>(record), kEnumerationBoardNumberOffset, "GPIB%d",
+                  static_cast<int>(script.boards[k]));
+    write_int32(record, kEnumerationBoardNumberOffset, script.boards[k]);
+  }
+  write_int32(bytes, kEnumerationCountOffset,
+              script.count.value_or(static_cast<int32_t>(script.boards.size())));
+  return script.answer;
+}
+
+}  // namespace
+
+FakeEnumeration& fake_enumeration() {
+  return g_enumeration;
+}
+
+FakeEnumeration& install_fake_enumeration(FakeLibraries& libraries, EnumerationLibrary kind) {
+  g_enumeration = FakeEnumeration{};
+  FakeLibrary library;
+  if (kind != EnumerationLibrary::without_export) {
+    library.symbols["EnumerateGpibInterfaces"] =
+        reinterpret_cast<void*>(&fake_enumerate_gpib_interfaces);
+  }
+  libraries.libraries["GPIBN32.DLL"] = library;
+  if (kind == EnumerationLibrary::only_in_current_directory) {
+    libraries.only_in_current_directory.insert("GPIBN32.DLL");
+  }
+  return g_enumeration;
+}
+
+}  // namespace brisel::fakes

@@ -1,0 +1,30 @@
+// A fake NI enumeration library: "GPIBN32.DLL" in the fake loader, whose export fills the
+// module's buffer from a process-wide script that the test sets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "fake_platform.h"
+
+namespace brisel::fakes {
+
+struct FakeEnumeration {
+  int answer = 1;                // what the call returns
+  std::vector<int32_t> boards;   // board numbers of records 0, 1, ... (at most 100)
+  std::optional<int32_t> count;  // the count written; the number of boards by default
+  int calls = 0;
+  const void* last_buffer = nullptr;
+};
+
+// The script of the fake export; reset by install_fake_enumeration.
+FakeEnumeration& fake_enumeration();
+
+enum class EnumerationLibrary { present, without_export, only_in_current_directory };
+
+// Makes "GPIBN32.DLL" loadable (or not) through the fake loader and resets the script.
+FakeEnumeration& install_fake_enumeration(FakeLibraries& libraries,
+                                          EnumerationLibrary kind = EnumerationLibrary::present);
+
+}  // namespace brisel::fakes
