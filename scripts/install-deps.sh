@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need on a Debian machine, and nothing that
-# is already there. Safe to run again and again.
+# is already there. Safe to run again and again. INSTALL_DEPS_DRY_RUN=1 only shows what it
+# would run.
 set -euo pipefail
 
 # Debian packages, each with a command that shows it is already usable (or "-" to rely on
@@ -23,7 +24,9 @@ readonly PACKAGES=(
 )
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
+  if [ "${INSTALL_DEPS_DRY_RUN:-0}" = 1 ]; then
+    echo "would run: $*"
+  elif [ "$(id -u)" -eq 0 ]; then
     "$@"
   elif command -v sudo >/dev/null 2>&1; then
     sudo "$@"

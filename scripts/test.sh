@@ -5,7 +5,7 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 readonly ROOT=$PWD
-readonly JOBS=$(nproc)
+readonly JOBS=${JOBS:-$(nproc)}
 
 "$ROOT/scripts/install-deps.sh"
 

@@ -1,5 +1,6 @@
 // Start-up and shut-down of the real module: the binding of the configuration utility
 // library, the refused load without boards, and the fatal error that ends the process.
+#include <ostream>
 #include <string>
 
 #include "support/wine_fixture.h"
@@ -71,6 +72,10 @@ struct UnusableLibrary {
   const char* kind;
   bool with_board;
 };
+
+void PrintTo(const UnusableLibrary& library, std::ostream* out) {
+  *out << library.kind << (library.with_board ? " with a board" : " without a board");
+}
 
 class FatalStartupTest : public WineTest, public ::testing::WithParamInterface<UnusableLibrary> {};
 
