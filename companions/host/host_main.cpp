@@ -12,6 +12,7 @@
 #include "host/entry_commands.h"
 #include "host/exit_codes.h"
 #include "host/installation.h"
+#include "host/suite_settings.h"
 
 using namespace tessera_host;
 
@@ -19,7 +20,7 @@ namespace {
 
 void print_usage(std::FILE* out) {
   std::fprintf(out,
-               "usage: tessera-host [--answer-boxes] COMMAND [ARGUMENTS]\n"
+               "usage: tessera-host [--hklm KEY] [--answer-boxes] COMMAND [ARGUMENTS]\n"
                "       tessera-host COMMAND --help\n"
                "\n"
                "Commands that load the plug-in (brisel32.dll, beside the host) and validate the\n"
@@ -31,6 +32,9 @@ void print_usage(std::FILE* out) {
                "Commands for the simulated installation (the plug-in is not loaded):\n"
                "  %-13s %s\n  %-13s %s\n"
                "\n"
+               "  --hklm KEY      use HKEY_CURRENT_USER\\KEY (made when missing) in place of\n"
+               "                  HKEY_LOCAL_MACHINE, for the host and the plug-in alike:\n"
+               "                  an installation that leaves the machine's settings alone\n"
                "  --answer-boxes  answer the plug-in's message boxes with OK (they are echoed\n"
                "                  to the terminal either way); its dialogs are never answered\n"
                "\n"
@@ -52,12 +56,19 @@ int main(int argc, char** argv) {
 
   bool answer_boxes = false;
   bool help = false;
+  std::string hklm_key;
   std::string command;
   Arguments arguments;
   for (int index = 1; index < argc; ++index) {
     std::string word = argv[index];
     if (word == "--answer-boxes") {
       answer_boxes = true;
+    } else if (word == "--hklm") {
+      if (index + 1 >= argc) {
+        std::fprintf(stderr, "tessera-host: --hklm needs a key under HKEY_CURRENT_USER\n");
+        return kExitUsage;
+      }
+      hklm_key = argv[++index];
     } else if (word == "--help" || word == "-h") {
       help = true;
     } else if (command.empty() && word.compare(0, 1, "-") != 0) {
@@ -78,6 +89,12 @@ int main(int argc, char** argv) {
   if (command.empty()) {
     print_usage(help ? stdout : stderr);
     return help ? kExitOk : kExitUsage;
+  }
+
+  if (!hklm_key.empty() && !redirect_machine_settings(hklm_key)) {
+    std::fprintf(stderr, "tessera-host: cannot use HKEY_CURRENT_USER\\%s for HKEY_LOCAL_MACHINE\n",
+                 hklm_key.c_str());
+    return kExitUsage;
   }
 
   if (command == "install" || command == "installation") {

@@ -4,6 +4,16 @@
 
 namespace tessera_host {
 
+bool redirect_machine_settings(const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &handle, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  // The handle stays open for the life of the process: it is what HKLM now means.
+  return RegOverridePredefKey(HKEY_LOCAL_MACHINE, handle) == ERROR_SUCCESS;
+}
+
 bool read_machine_text(const char* key, const char* value, std::string& text) {
   HKEY handle = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;

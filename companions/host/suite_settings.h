@@ -10,6 +10,10 @@ constexpr const char* kSuiteKey = "SOFTWARE\\Corvane\\Quorra";
 constexpr const char* kLegacySuiteKey = "SOFTWARE\\Kestrand\\ZERN";
 constexpr const char* kNiKey = "SOFTWARE\\National Instruments\\NI-488.2M";
 
+// Makes HKEY_CURRENT_USER\<key> (created when missing) stand in for HKEY_LOCAL_MACHINE in
+// the whole process, the plug-in and its libraries included.
+bool redirect_machine_settings(const std::string& key);
+
 // A REG_SZ value under HKEY_LOCAL_MACHINE; false when the key or value cannot be read.
 bool read_machine_text(const char* key, const char* value, std::string& text);
 // A REG_DWORD value under HKEY_LOCAL_MACHINE.
