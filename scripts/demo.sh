@@ -115,10 +115,10 @@ step installation
 boxes=(--answer-boxes)
 if [ "$interactive" -eq 1 ]; then boxes=(); fi
 
-step "${boxes[@]}" describe
-step "${boxes[@]}" validate
-step "${boxes[@]}" auto
-step "${boxes[@]}" list
+step ${boxes[@]+"${boxes[@]}"} describe
+step ${boxes[@]+"${boxes[@]}"} validate
+step ${boxes[@]+"${boxes[@]}"} auto
+step ${boxes[@]+"${boxes[@]}"} list
 
 if [ "$interactive" -eq 1 ]; then
   step add
