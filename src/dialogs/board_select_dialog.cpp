@@ -20,9 +20,9 @@ constexpr int kCaptionSize = 64;
 const MessageMapEntry kBoardSelectMessageMap[] = {
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnHelp>(kIdSelectHelp, kBnClicked),
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListErrSpace>(kIdSelectBoardList,
-                                                                       kLbnErrSpace),
+                                                                        kLbnErrSpace),
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListSelChange>(kIdSelectBoardList,
-                                                                        kLbnSelChange),
+                                                                         kLbnSelChange),
 };
 
 }  // namespace
@@ -91,6 +91,8 @@ void CBoardSelectDialog::OnHelp() {
 
 void CBoardSelectDialog::OnListErrSpace() {}
 
-void CBoardSelectDialog::OnListSelChange() { UpdateData(true); }
+void CBoardSelectDialog::OnListSelChange() {
+  UpdateData(true);
+}
 
 }  // namespace brisel

@@ -53,7 +53,9 @@ int32_t number_after_prefix(const std::string& text) {
   return clamp_to_int32(std::strtol(text.c_str() + 4, nullptr, 10));
 }
 
-int32_t as_flag(int32_t value) { return value != 0 ? 1 : 0; }
+int32_t as_flag(int32_t value) {
+  return value != 0 ? 1 : 0;
+}
 
 const MessageMapEntry kConfigMessageMap[] = {
     on_command<CConfigDialog, &CConfigDialog::OnCommit>(kIdConfigOk, kBnClicked),
@@ -71,7 +73,9 @@ int32_t board_number_of(const std::string& board_name) {
   return number_after_prefix(board_name);
 }
 
-int32_t visa_name_number(const std::string& visa_name) { return number_after_prefix(visa_name); }
+int32_t visa_name_number(const std::string& visa_name) {
+  return number_after_prefix(visa_name);
+}
 
 CConfigDialog::CConfigDialog(ModuleContext& context, WindowHandle parent)
     : CDialog(context, kConfigDialogTemplate, parent) {}
@@ -115,7 +119,8 @@ void CConfigDialog::open_existing_entry() {
       view().show(kIdConfigEditVisa, kSwShow);
     }
   }
-  if (m_handle == nullptr || read_entry_values(context(), entry_handle_key(m_handle), record) == 0) {
+  if (m_handle == nullptr ||
+      read_entry_values(context(), entry_handle_key(m_handle), record) == 0) {
     // Without a complete record there is nothing to commit: OK and Defaults stay off, and
     // the user is told why. Nothing was released, so Cancel reserves nothing.
     m_entryUnreadable = true;

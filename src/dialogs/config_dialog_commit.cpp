@@ -95,8 +95,7 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
                   "choose another name. ",
                   record.name);
     std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.name);
-  } else if (visa_present(context()) != 0 &&
-             store.visa_name_is_available(record.visaName) == 0) {
+  } else if (visa_present(context()) != 0 && store.visa_name_is_available(record.visaName) == 0) {
     std::snprintf(text, sizeof text,
                   "The VISA Interface Name %s is already being used by  another interface.  "
                   "Please choose another name. ",

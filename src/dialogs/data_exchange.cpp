@@ -11,7 +11,9 @@ namespace brisel {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // A decimal integer with optional blanks around it and an optional sign.
 bool parse_integer(const std::string& text, int32_t* value) {

@@ -40,7 +40,9 @@ void CDialog::OnOK() {
   EndDialog(kIdOk);
 }
 
-void CDialog::OnCancel() { EndDialog(kIdCancel); }
+void CDialog::OnCancel() {
+  EndDialog(kIdCancel);
+}
 
 int CDialog::on_init_dialog(DialogView& view) {
   view_ = &view;

@@ -121,7 +121,9 @@ void FakeDialogView::set_text(int id, const char* text) {
   }
 }
 
-std::string FakeDialogView::text(int id) { return has_control(id) ? control(id).text : ""; }
+std::string FakeDialogView::text(int id) {
+  return has_control(id) ? control(id).text : "";
+}
 
 int FakeDialogView::line_length(int id) {
   return has_control(id) ? static_cast<int>(control(id).text.size()) : 0;
@@ -147,7 +149,9 @@ void FakeDialogView::show(int id, int command) {
   if (has_control(id)) control(id).visible = command != kSwHide;
 }
 
-void FakeDialogView::focus(int id) { focused_ = id; }
+void FakeDialogView::focus(int id) {
+  focused_ = id;
+}
 
 void FakeDialogView::set_scroll_range(int id, int minimum, int maximum, bool) {
   if (!has_control(id)) return;
@@ -302,8 +306,8 @@ bool FakeDialogView::press_escape() {
 
 FakeDialogRunner::FakeDialogRunner() : templates(module_dialog_templates()) {}
 
-int FakeDialogRunner::run_modal(int template_id, WindowHandle parent,
-                                const DialogColours& colours, DialogClient& dialog) {
+int FakeDialogRunner::run_modal(int template_id, WindowHandle parent, const DialogColours& colours,
+                                DialogClient& dialog) {
   runs.push_back(Run{template_id, parent, colours, 0, kDialogFailed, false, nullptr});
   const size_t slot = runs.size() - 1;  // a nested run may move the vector
   auto found = templates.find(template_id);

@@ -45,6 +45,8 @@ class FakeLibraries final : public Libraries {
   std::map<std::string, std::string> files;
   // Loadable libraries by the path (or plain name) they are loaded with.
   std::map<std::string, FakeLibrary> libraries;
+  // The host program's directory; empty: it cannot be had.
+  std::string application_directory_path = "C:\\Host";
   // Plain names that only the unsafe search (current directory, PATH) would find.
   std::set<std::string> only_in_current_directory;
 
@@ -61,6 +63,7 @@ class FakeLibraries final : public Libraries {
   Handle load(const char* path) override;
   Handle load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
+  bool application_directory(char* buffer, uint32_t size) override;
   void release(Handle library) override;
 
  private:

@@ -20,9 +20,9 @@ struct DialogSession {
 // The module this code belongs to, for calls made outside any module call.
 HINSTANCE own_module() {
   HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&own_module), &module);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&own_module), &module);
   return module;
 }
 
@@ -79,8 +79,8 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-int Win32DialogRunner::run_modal(int template_id, WindowHandle parent,
-                                 const DialogColours& colours, DialogClient& dialog) {
+int Win32DialogRunner::run_modal(int template_id, WindowHandle parent, const DialogColours& colours,
+                                 DialogClient& dialog) {
   DialogSession session{dialog, colours};
   if (colours.set) session.background = CreateSolidBrush(static_cast<COLORREF>(colours.background));
   INT_PTR result = DialogBoxParamA(resource_instance(), MAKEINTRESOURCEA(template_id), parent,

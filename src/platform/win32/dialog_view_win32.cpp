@@ -4,7 +4,9 @@
 
 namespace brisel {
 
-void Win32DialogView::set_text(int id, const char* text) { SetDlgItemTextA(window_, id, text); }
+void Win32DialogView::set_text(int id, const char* text) {
+  SetDlgItemTextA(window_, id, text);
+}
 
 std::string Win32DialogView::text(int id) {
   HWND control = item(id);
@@ -29,7 +31,9 @@ void Win32DialogView::set_check(int id, int state) {
   CheckDlgButton(window_, id, static_cast<UINT>(state));
 }
 
-int Win32DialogView::check(int id) { return static_cast<int>(IsDlgButtonChecked(window_, id)); }
+int Win32DialogView::check(int id) {
+  return static_cast<int>(IsDlgButtonChecked(window_, id));
+}
 
 void Win32DialogView::enable(int id, bool enabled) {
   if (HWND control = item(id)) EnableWindow(control, enabled ? TRUE : FALSE);
@@ -75,8 +79,8 @@ std::string Win32DialogView::list_text(int id, int index) {
   LRESULT length = send(id, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == LB_ERR || length <= 0) return std::string();
   std::string text(static_cast<size_t>(length) + 1, '\0');
-  LRESULT copied = send(id, LB_GETTEXT, static_cast<WPARAM>(index),
-                        reinterpret_cast<LPARAM>(&text[0]));
+  LRESULT copied =
+      send(id, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
   text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
   return text;
 }
@@ -90,6 +94,8 @@ int Win32DialogView::message_box(const char* text, const char* caption, unsigned
   return MessageBoxA(window_, text, caption, style);
 }
 
-void Win32DialogView::end_dialog(int result) { EndDialog(window_, result); }
+void Win32DialogView::end_dialog(int result) {
+  EndDialog(window_, result);
+}
 
 }  // namespace brisel
