@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_dialog_view.h"
 #include "fake_registry.h"
 #include "platform/platform.h"
 #include "plugin/module_context.h"
@@ -112,12 +113,13 @@ struct FakePlatform {
   FakeLibraries libraries;
   FakeUser user;
   FakeMemory memory;
+  FakeDialogRunner dialogs;
   std::unique_ptr<ModuleContext> context =
-      std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory});
+      std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory, dialogs});
 
   // A fresh context over the same seams, as after the module is loaded again.
   void reload() {
-    context = std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory});
+    context = std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory, dialogs});
   }
 };
 
