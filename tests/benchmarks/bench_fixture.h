@@ -70,6 +70,14 @@ struct ModuleBench {
   CountingHost host;
 };
 
+// Frees the defaults' names for board 0 and logical unit 32, which accepting or creating the
+// entry of board 0 reserved: the record is back as before, for the next round.
+inline void free_names(FastUtilityLibrary& library) {
+  library.names.erase("gpib0");
+  library.visa_names.erase("GPIB0");
+  library.logical_units.erase(32);
+}
+
 // Library calls made per iteration, as a counter next to the time.
 inline void report_calls(benchmark::State& state, const FastUtilityLibrary& library,
                          std::uint64_t before) {

@@ -110,6 +110,8 @@ def fmt_us(value):
         return "–"
     if value >= MS:
         return f"{value / MS:.2f} ms"
+    if value < 1.0:
+        return f"{value * 1000.0:.0f} ns"
     return f"{value:.2f} µs"
 
 
@@ -133,6 +135,11 @@ def native_rows(results):
         value, whole = own(results, family, 10000), total(results, family, 10000)
         shown = f"{fmt_us(value)} ({fmt_us(whole)})" if value is not None else "–"
         rows.append((label, shown, "< 1 ms", verdict(None if value is None else value < MS)))
+    for family, label in (("BM_CandidateNamesFormatted", "one probe's two candidate names, "
+                           "formatted with \"%s%d\" as the name searches do"),
+                          ("BM_CandidateNamesWritten", "the same two names written digit by "
+                           "digit (for comparison)")):
+        rows.append((label, fmt_us(results.get(family)), "–", "–"))
     return rows
 
 
@@ -184,12 +191,6 @@ def wine_rows(wine):
                      f"{fmt_bytes(without['peak_pagefile'])}",
                      f"{fmt_bytes(own_peak)} / {fmt_bytes(own_private)}", "< 1 MiB",
                      verdict(max(own_peak, own_private) < 1024 * 1024)))
-    if host:
-        for run in wine["runs"]:
-            rows.append((f"Wine, {run['entries']:,} entries: peak resident set of {host} / "
-                         "of the baseline (Linux view, whole process)",
-                         f"{fmt_bytes(run['host_peak_rss'])} / "
-                         f"{fmt_bytes(run['baseline_peak_rss'])}", "–", "–"))
     return rows
 
 

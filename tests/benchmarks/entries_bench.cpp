@@ -25,12 +25,6 @@ void take_others(ModuleBench& bench, int count) {
 
 // Accepting reserves the entry's own names: freeing them again puts the record back as it
 // was before the host's start-up, so that every round validates the same entry.
-void free_own_names(FastUtilityLibrary& library) {
-  library.names.erase("gpib0");
-  library.visa_names.erase("GPIB0");
-  library.logical_units.erase(32);
-}
-
 const bool kValidateEntry = register_action("BM_ValidateEntry", [](ModuleBench& bench, int taken) {
   bench.add_board(0);
   take_others(bench, taken);
@@ -39,7 +33,7 @@ const bool kValidateEntry = register_action("BM_ValidateEntry", [](ModuleBench& 
   return Action{[&bench, key, result] {
                   *result = valid_existing_interface_entry(bench.context(), key.c_str());
                 },
-                [&bench] { free_own_names(bench.library); }, [result] { return *result == 1; }};
+                [&bench] { free_names(bench.library); }, [result] { return *result == 1; }};
 });
 
 // An entry stored without a VISA name gets the lowest free one: a search through the taken

@@ -7,10 +7,11 @@ WINEDLLOVERRIDES set; the prefix is booted here. Writes the results as JSON.
 
 Per count, the programs run in turns (so that drift hits all alike), ROUNDS times each:
   baseline  the probe lists the entries through tarnex32.dll and reads each value that
-            validation reads, without loading the plug-in
+            validation reads and the two names of the host's list row, without the plug-in
   replay    the probe makes every library call of an accepted validation, without the plug-in
   plugin    the probe loads brisel32.dll as the host does and has it validate every entry
-  host      tessera-host's start-up (it loads the plug-in and validates every stored entry),
+  host      tessera-host validate: its start-up (it loads the plug-in, has it validate every
+            stored entry and reads the list row of each accepted one), then a line per entry;
             when the host program is built
 """
 
@@ -29,15 +30,14 @@ TIMEOUT = 300
 
 
 def run_measured(command, bin_dir):
-    """Runs one Windows program under wine: wall time (ms), the child's peak resident set
-    (bytes, from wait4: the Windows process is the wine loader's own process) and output."""
+    """Runs one Windows program under wine: wall time (ms) and output."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         started = time.perf_counter()
         process = subprocess.Popen(["wine"] + command, cwd=bin_dir, stdout=out, stderr=err,
                                    stdin=subprocess.DEVNULL)
         timer = threading.Timer(TIMEOUT, process.kill)
         timer.start()
-        _, status, usage = os.wait4(process.pid, 0)
+        _, status = os.waitpid(process.pid, 0)
         elapsed = (time.perf_counter() - started) * 1000.0
         timer.cancel()
         process.returncode = os.waitstatus_to_exitcode(status)
@@ -47,7 +47,7 @@ def run_measured(command, bin_dir):
         if process.returncode != 0:
             raise RuntimeError(f"{command} failed ({process.returncode}): "
                                f"{err.read().decode(errors='replace')}{output}")
-    return elapsed, usage.ru_maxrss * 1024, output
+    return elapsed, output
 
 
 def parse_probe(output):
@@ -61,7 +61,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--counts", default="10,100,1000")
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--host-command", default="describe",
+    parser.add_argument("--host-command", default="validate",
                         help="tessera-host command whose start-up is measured")
     args = parser.parse_args()
 
@@ -85,10 +85,10 @@ def main():
             samples = {kind: [] for kind in kinds}
             for round_number in range(args.rounds + 1):  # the first round warms up
                 for kind, command in kinds.items():
-                    elapsed, peak_rss, out = run_measured(command, bin_dir)
+                    elapsed, out = run_measured(command, bin_dir)
                     if round_number == 0:
                         continue
-                    sample = {"wall_ms": elapsed, "peak_rss": peak_rss}
+                    sample = {"wall_ms": elapsed}
                     if kind != "host":
                         sample.update(parse_probe(out))
                         if kind == "plugin" and sample["accepted"] != count:
@@ -98,7 +98,6 @@ def main():
             run_result = {"entries": count}
             for kind, values in samples.items():
                 run_result[f"{kind}_ms"] = statistics.median(v["wall_ms"] for v in values)
-                run_result[f"{kind}_peak_rss"] = max(v["peak_rss"] for v in values)
                 if kind != "host":
                     run_result[f"probe_{kind}"] = {
                         key: statistics.median(v[key] for v in values)

@@ -5,7 +5,8 @@
 //                                                entries (replacing any stored ones)
 //   brisel_startup_probe baseline BASEDIR        lists the stored entries through
 //                                                tarnex32.dll and reads every value the
-//                                                plug-in's validation reads; no plug-in
+//                                                plug-in's validation reads, and the two
+//                                                names of the host's list row; no plug-in
 //   brisel_startup_probe replay BASEDIR          the same, making every library call of an
 //                                                accepted validation (reads, reservations,
 //                                                activation, writes): the store traffic
@@ -177,6 +178,14 @@ void read_as_validation_does(const Store& store, const char* key) {
   get_int(key, "EnableExport", 0);
 }
 
+// The two names the host's list row of an accepted entry shows.
+void read_row(const Store& store, const char* key) {
+  auto get_string = store.slot<GetEntryStringFn>(kGetEntryStringOffset);
+  char text[256];
+  get_string(key, "VISAName", "", text, sizeof text);
+  get_string(key, "Name", "", text, sizeof text);
+}
+
 // Every library call of one accepted validation, in its order, without the plug-in: the
 // checks, the reservation pass (which reads the names and the logical unit again), the
 // activation and the two writes.
@@ -245,6 +254,7 @@ int baseline(const std::string& base, bool every_call) {
     } else {
       read_as_validation_does(store, key.c_str());
     }
+    read_row(store, key.c_str());
   }
   report(keys.size(), 0);
   FreeLibrary(module);
@@ -286,7 +296,9 @@ int plugin(const std::string&) {
   int accepted = 0;
   for (const std::string& key : keys) {
     EntryHandle handle = store.entry_handle(key.c_str());
-    accepted += validate(handle != nullptr ? handle->key : key.c_str());
+    const int valid = validate(handle != nullptr ? handle->key : key.c_str());
+    if (valid != 0) read_row(store, key.c_str());
+    accepted += valid;
   }
   report(keys.size(), accepted);
   FreeLibrary(module);
