@@ -67,6 +67,7 @@ echo
 cat "$OUT/performance.md"
 
 if [ "$update_doc" -eq 1 ]; then
+  mkdir -p "$ROOT/docs"
   {
     echo "# Performance"
     echo
@@ -74,7 +75,8 @@ if [ "$update_doc" -eq 1 ]; then
     echo "in [tests/benchmarks/README.md](../tests/benchmarks/README.md)."
     echo
     cat "$OUT/performance.md"
-  } >"$ROOT/docs/performance.md"
+  } >"$ROOT/docs/performance.md.new"
+  mv "$ROOT/docs/performance.md.new" "$ROOT/docs/performance.md"
   echo
   echo "wrote docs/performance.md"
 fi

@@ -11,7 +11,7 @@ void run_action(benchmark::State& state, const ActionSetup& setup, bool library_
   Action action = setup(bench, taken);
   FastUtilityLibrary& library = bench.library;
 
-  std::vector<FastUtilityLibrary::Call> calls;
+  FastUtilityLibrary::Recording calls;
   action.reset();
   if (library_only) {
     library.start_recording();
@@ -30,7 +30,9 @@ void run_action(benchmark::State& state, const ActionSetup& setup, bool library_
       action.run();
     }
   }
-  if (!library_only) {
+  if (library_only) {
+    report_walk(state, calls);
+  } else {
     if (action.done && !action.done()) state.SkipWithError("the action did not do its work");
     report_calls(state, library, before);
   }

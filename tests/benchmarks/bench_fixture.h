@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -83,6 +84,24 @@ inline void report_calls(benchmark::State& state, const FastUtilityLibrary& libr
                          std::uint64_t before) {
   state.counters["calls"] = benchmark::Counter(static_cast<double>(library.calls - before),
                                                benchmark::Counter::kAvgIterations);
+}
+
+// The replay's own cost per round (reading the recording), as the counter walk_us: the
+// library's share of an action is its replay less this.
+inline void report_walk(benchmark::State& state, const FastUtilityLibrary::Recording& recording) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point now = start;
+  std::size_t rounds = 0;
+  while (now - start < std::chrono::milliseconds(20)) {
+    for (int batch = 0; batch < 64; ++batch) {
+      benchmark::DoNotOptimize(FastUtilityLibrary::walk(recording));
+    }
+    rounds += 64;
+    now = Clock::now();
+  }
+  state.counters["walk_us"] =
+      std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(rounds);
 }
 
 }  // namespace brisel::bench

@@ -64,6 +64,9 @@ def to_us(entry):
     return entry["real_time"] * factor
 
 
+WALKS = {}  # run name of a replay -> the replay's own cost (µs), to subtract
+
+
 def load_native(path):
     """run name -> median real time in microseconds."""
     with open(path) as handle:
@@ -73,8 +76,12 @@ def load_native(path):
         if entry.get("run_type") == "aggregate":
             if entry.get("aggregate_name") == "median":
                 medians[entry["run_name"]] = to_us(entry)
+                if "walk_us" in entry:
+                    WALKS[entry["run_name"]] = entry["walk_us"]
         elif "real_time" in entry and entry.get("error_occurred") is not True:
             times.setdefault(entry["run_name"], []).append(to_us(entry))
+            if "walk_us" in entry:
+                WALKS.setdefault(entry["run_name"], entry["walk_us"])
     for name, values in times.items():
         if name not in medians:
             values.sort()
@@ -88,12 +95,13 @@ def total(results, family, taken):
 
 
 def own(results, family, taken):
-    """The module's own time: the action less its library calls replayed alone (never below
-    zero; the difference of two noisy medians)."""
+    """The module's own time: the action less its library calls replayed alone, the replay's
+    own reading of its recording taken out (never below zero)."""
     whole = total(results, family, taken)
-    library = results.get(f"{family}_Library/{taken}")
-    if whole is None or library is None:
+    replay = f"{family}_Library/{taken}"
+    if whole is None or replay not in results:
         return whole
+    library = max(results[replay] - WALKS.get(replay, 0.0), 0.0)
     return max(whole - library, 0.0)
 
 

@@ -46,7 +46,7 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
   CConfigDialog dialog(bench.context(), host_window());
   action.configure(dialog);
   bench.fake.dialogs.scripts.push_back([&](View& view) {
-    std::vector<FastUtilityLibrary::Call> calls;
+    FastUtilityLibrary::Recording calls;
     action.reset(view);
     if (library_only) {
       library.start_recording();
@@ -62,7 +62,9 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
         action.click(view);
       }
     }
-    if (!library_only) {
+    if (library_only) {
+      report_walk(state, calls);
+    } else {
       if (!action.done(view)) state.SkipWithError("the click did not do its work");
       report_calls(state, library, before);
     }

@@ -27,17 +27,23 @@ std::string copy(const char* text) {
 
 using Slot = FastUtilityLibrary::Slot;
 using Call = FastUtilityLibrary::Call;
+using Extra = FastUtilityLibrary::Extra;
 
 void record(FastUtilityLibrary& library, Slot slot, int number, const char* key,
             const char* value = nullptr, const char* text = nullptr) {
   if (!library.recording()) return;
+  FastUtilityLibrary::Recording& recording = library.recorded();
   Call call;
   call.slot = slot;
   call.number = number;
-  call.key = copy(key);
-  call.value = copy(value);
-  call.text = copy(text);
-  library.record(std::move(call));
+  const std::size_t length = key == nullptr ? 0 : std::strlen(key);
+  if (value == nullptr && text == nullptr && length < sizeof call.key) {
+    if (length != 0) std::memcpy(call.key, key, length);
+  } else {
+    call.extra = static_cast<uint32_t>(recording.extras.size());
+    recording.extras.push_back(Extra{copy(key), copy(value), copy(text), {}});
+  }
+  recording.calls.push_back(call);
 }
 
 extern "C" {
@@ -152,17 +158,19 @@ int BRISEL_CDECL fast_slot_set_entry_value(const char* key, const char* value, i
                                            const void* data, int size) {
   FastUtilityLibrary& library = active();
   if (library.recording()) {
+    FastUtilityLibrary::Recording& recording = library.recorded();
     Call call;
     call.slot = Slot::set_entry_value;
     call.number = size;
     call.null_data = data == nullptr;
-    call.key = copy(key);
-    call.value = copy(value);
+    call.extra = static_cast<uint32_t>(recording.extras.size());
+    Extra extra{copy(key), copy(value), {}, {}};
     if (data != nullptr && size > 0) {
-      call.bytes.assign(static_cast<const uint8_t*>(data),
-                        static_cast<const uint8_t*>(data) + size);
+      extra.bytes.assign(static_cast<const uint8_t*>(data),
+                         static_cast<const uint8_t*>(data) + size);
     }
-    library.record(std::move(call));
+    recording.extras.push_back(std::move(extra));
+    recording.calls.push_back(call);
   }
   library.set_entry_value(key, value, data, size);
   return 1;
@@ -226,10 +234,13 @@ void FastUtilityLibrary::install_table(UtilityEntryTable& table) const {
   put_slot(table, kSetEntryValueOffset, &fast_slot_set_entry_value);
 }
 
-void FastUtilityLibrary::replay(const std::vector<Call>& calls) {
+void FastUtilityLibrary::replay(const Recording& recording) {
+  static const Extra kNone;
   char buffer[512];
-  for (const Call& call : calls) {
-    const char* key = call.key.c_str();
+  for (const Call& call : recording.calls) {
+    const Extra& extra = call.extra == kNoExtra ? kNone : recording.extras[call.extra];
+    const char* key = call.extra == kNoExtra ? call.key : extra.key.c_str();
+    const char* value = extra.value.c_str();
     switch (call.slot) {
       case Slot::create_interface_entry:
         create_interface_entry(buffer);
@@ -271,27 +282,36 @@ void FastUtilityLibrary::replay(const std::vector<Call>& calls) {
         remove_entry(key);
         break;
       case Slot::get_entry_int:
-        benchmark::DoNotOptimize(get_entry_int(key, call.value.c_str(), call.number));
+        benchmark::DoNotOptimize(get_entry_int(key, value, call.number));
         break;
       case Slot::get_entry_string:
-        get_entry_string(key, call.value.c_str(), call.text.c_str(), buffer,
+        get_entry_string(key, value, extra.text.c_str(), buffer,
                          std::min(call.number, static_cast<int>(sizeof buffer)));
         benchmark::DoNotOptimize(buffer);
         break;
       case Slot::set_entry_string:
-        set_entry_string(key, call.value.c_str(), call.text.c_str());
+        set_entry_string(key, value, extra.text.c_str());
         break;
       case Slot::name_is_valid:
         benchmark::DoNotOptimize(fakes::fake_name_is_valid(key));
         break;
       case Slot::set_entry_value:
-        set_entry_value(key, call.value.c_str(), call.null_data ? nullptr : call.bytes.data(),
-                        call.number);
+        set_entry_value(key, value, call.null_data ? nullptr : extra.bytes.data(), call.number);
         break;
       case Slot::other:
         break;
     }
   }
+}
+
+std::size_t FastUtilityLibrary::walk(const Recording& recording) {
+  std::size_t sum = 0;
+  for (const Call& call : recording.calls) {
+    sum += static_cast<std::size_t>(call.slot) + static_cast<std::size_t>(call.number) +
+           static_cast<unsigned char>(call.key[0]) + call.extra;
+    benchmark::DoNotOptimize(sum);
+  }
+  return sum;
 }
 
 void FastUtilityLibrary::install(ModuleContext& context) const {

@@ -86,20 +86,32 @@ class FastUtilityLibrary {
     set_entry_value,
     other
   };
-  // One call as made, arguments copied; kept flat so that a replay walks memory in order.
+  // One call as made, arguments copied. Kept small and flat, so that a replay walks memory
+  // in order: a short key or name inline, anything more in the recording's extras.
   struct Call {
     Slot slot = Slot::other;
     int number = 0;  // logical unit, state, default, size
     bool null_data = false;
-    std::string key, value, text;  // key or name, value name, text or default
+    uint32_t extra = kNoExtra;
+    char key[24] = {};
+  };
+  struct Extra {
+    std::string key, value, text;
     std::vector<uint8_t> bytes;
   };
-  void start_recording() { recorded_.clear(), recording_ = true; }
-  std::vector<Call> stop_recording() { return recording_ = false, std::move(recorded_); }
+  static constexpr uint32_t kNoExtra = 0xFFFFFFFF;
+  struct Recording {
+    std::vector<Call> calls;
+    std::vector<Extra> extras;
+  };
+  void start_recording() { recorded_ = {}, recording_ = true; }
+  Recording stop_recording() { return recording_ = false, std::move(recorded_); }
   bool recording() const { return recording_; }
-  void record(Call call) { recorded_.push_back(std::move(call)); }
+  Recording& recorded() { return recorded_; }
   // Makes the recorded calls again, in order, against this library alone.
-  void replay(const std::vector<Call>& calls);
+  void replay(const Recording& recording);
+  // Reads the recording as a replay does, calling nothing: the replay's own cost.
+  static std::size_t walk(const Recording& recording);
 
   // --- The slots -------------------------------------------------------------------------
   int create_interface_entry(char key[kNewEntryKeySize]);
@@ -127,7 +139,7 @@ class FastUtilityLibrary {
   std::unordered_map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;
   int next_key_ = 1;
   bool recording_ = false;
-  std::vector<Call> recorded_;
+  Recording recorded_;
   FastUtilityLibrary* previous_ = nullptr;
 };
 

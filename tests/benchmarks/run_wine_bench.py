@@ -6,9 +6,11 @@ Run inside one X display (xvfb-run) with WINEPREFIX, WINEARCH=win32, WINEDEBUG a
 WINEDLLOVERRIDES set; the prefix is booted here. Writes the results as JSON.
 
 Per count, the programs run in turns (so that drift hits all alike), ROUNDS times each:
-  baseline  the probe lists the entries through tarnex32.dll and reads each value that
-            validation reads and the two names of the host's list row, without the plug-in
-  replay    the probe makes every library call of an accepted validation, without the plug-in
+  baseline  the probe lists the entries through tarnex32.dll and makes every read validation
+            makes (the reservation pass reads the names and the logical unit again) and reads
+            the two names of the host's list row, without the plug-in
+  replay    the same, making every library call of an accepted validation (reads, checks,
+            reservations, activation, writes), without the plug-in
   plugin    the probe loads brisel32.dll as the host does and has it validate every entry
   host      tessera-host validate: its start-up (it loads the plug-in, has it validate every
             stored entry and reads the list row of each accepted one), then a line per entry;

@@ -4,9 +4,10 @@
 //   brisel_startup_probe install BASEDIR COUNT   a simulated installation with COUNT valid
 //                                                entries (replacing any stored ones)
 //   brisel_startup_probe baseline BASEDIR        lists the stored entries through
-//                                                tarnex32.dll and reads every value the
-//                                                plug-in's validation reads, and the two
-//                                                names of the host's list row; no plug-in
+//                                                tarnex32.dll and makes every read the
+//                                                plug-in's validation makes, and reads the
+//                                                two names of the host's list row; no
+//                                                plug-in
 //   brisel_startup_probe replay BASEDIR          the same, making every library call of an
 //                                                accepted validation (reads, reservations,
 //                                                activation, writes): the store traffic
@@ -161,21 +162,43 @@ std::vector<std::string> stored_keys(const Store& store) {
   return keys;
 }
 
-// The reads of one validation: each value it looks at, once, in its order.
-void read_as_validation_does(const Store& store, const char* key) {
+// The library calls of one accepted validation, in its order: the checks, the reservation
+// pass (which reads the names and the logical unit again), the activation and the two
+// writes. With reads_only, only the reads: what the store is asked without the plug-in's
+// reservations, activation and writes.
+void call_as_validation_does(const Store& store, const char* key, bool reads_only) {
   auto get_string = store.slot<GetEntryStringFn>(kGetEntryStringOffset);
   auto get_int = store.slot<GetEntryIntFn>(kGetEntryIntOffset);
-  char text[256];
-  get_string(key, "Name", "", text, 32);
-  get_string(key, "VISAName", "", text, 32);
+  auto name_fn = [&store](int offset) { return store.slot<NameFn>(offset); };
+  const bool all = !reads_only;
+  char name[32], visa_name[32], text[256], lu_text[16];
+  get_string(key, "Name", "", name, 32);
+  if (all) name_fn(kNameIsValidOffset)(name);
+  if (all) name_fn(kNameIsAvailableOffset)(name);
+  get_string(key, "VISAName", "", visa_name, 32);
+  if (all) name_fn(kVisaNameIsAvailableOffset)(visa_name);
   get_string(key, "VISAIntfType", "", text, 5);
-  get_int(key, "LU", -1);
+  if (all) store.slot<SyncVisaEntryFn>(kSyncVisaEntryOffset)(0, key);
+  const int lu = get_int(key, "LU", -1);
+  if (all) store.slot<LuFn>(kLuIsAvailableOffset)(lu);
   for (const char* value :
        {"BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay"}) {
     get_string(key, value, "", text, 256);
   }
   get_string(key, "BoardNumber", "", text, 10);
-  get_int(key, "EnableExport", 0);
+  get_string(key, "Name", "", name, 32);
+  if (all) name_fn(kReserveNameOffset)(name);
+  get_string(key, "VISAName", "", visa_name, 32);
+  if (all) name_fn(kReserveVisaNameOffset)(visa_name);
+  get_string(key, "LU", "", lu_text, 11);
+  if (all) store.slot<LuFn>(kReserveLuOffset)(std::atoi(lu_text));
+  if (all) store.slot<SetEntryStateFn>(kSetEntryStateOffset)(key, "nigpib", 1);
+  const unsigned char enable_export = static_cast<unsigned char>(get_int(key, "EnableExport", 0));
+  if (all) {
+    auto set_value = store.slot<SetEntryValueFn>(kSetEntryValueOffset);
+    set_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
+    set_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
+  }
 }
 
 // The two names the host's list row of an accepted entry shows.
@@ -184,41 +207,6 @@ void read_row(const Store& store, const char* key) {
   char text[256];
   get_string(key, "VISAName", "", text, sizeof text);
   get_string(key, "Name", "", text, sizeof text);
-}
-
-// Every library call of one accepted validation, in its order, without the plug-in: the
-// checks, the reservation pass (which reads the names and the logical unit again), the
-// activation and the two writes.
-void call_as_validation_does(const Store& store, const char* key) {
-  auto get_string = store.slot<GetEntryStringFn>(kGetEntryStringOffset);
-  auto get_int = store.slot<GetEntryIntFn>(kGetEntryIntOffset);
-  auto name_fn = [&store](int offset) { return store.slot<NameFn>(offset); };
-  char name[32], visa_name[32], text[256], lu_text[16];
-  get_string(key, "Name", "", name, 32);
-  name_fn(kNameIsValidOffset)(name);
-  name_fn(kNameIsAvailableOffset)(name);
-  get_string(key, "VISAName", "", visa_name, 32);
-  name_fn(kVisaNameIsAvailableOffset)(visa_name);
-  get_string(key, "VISAIntfType", "", text, 5);
-  store.slot<SyncVisaEntryFn>(kSyncVisaEntryOffset)(0, key);
-  const int lu = get_int(key, "LU", -1);
-  store.slot<LuFn>(kLuIsAvailableOffset)(lu);
-  for (const char* value :
-       {"BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay"}) {
-    get_string(key, value, "", text, 256);
-  }
-  get_string(key, "BoardNumber", "", text, 10);
-  get_string(key, "Name", "", name, 32);
-  name_fn(kReserveNameOffset)(name);
-  get_string(key, "VISAName", "", visa_name, 32);
-  name_fn(kReserveVisaNameOffset)(visa_name);
-  get_string(key, "LU", "", lu_text, 11);
-  store.slot<LuFn>(kReserveLuOffset)(std::atoi(lu_text));
-  store.slot<SetEntryStateFn>(kSetEntryStateOffset)(key, "nigpib", 1);
-  const unsigned char enable_export = static_cast<unsigned char>(get_int(key, "EnableExport", 0));
-  auto set_value = store.slot<SetEntryValueFn>(kSetEntryValueOffset);
-  set_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
-  set_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
 }
 
 void report(std::size_t entries, int accepted) {
@@ -249,11 +237,7 @@ int baseline(const std::string& base, bool every_call) {
   const std::vector<std::string> keys = stored_keys(store);
   for (const std::string& key : keys) {
     store.entry_handle(key.c_str());
-    if (every_call) {
-      call_as_validation_does(store, key.c_str());
-    } else {
-      read_as_validation_does(store, key.c_str());
-    }
+    call_as_validation_does(store, key.c_str(), !every_call);
     read_row(store, key.c_str());
   }
   report(keys.size(), 0);
