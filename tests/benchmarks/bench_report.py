@@ -25,6 +25,7 @@ CONSTANT = [
     ("BM_ConfigOpenExisting", "configuration dialog: open an existing entry"),
     ("BM_ConfigBusAddressUp", "configuration dialog: bus address arrow"),
     ("BM_ConfigCommitExisting", "configuration dialog: OK on an existing entry"),
+    ("BM_ConfigCommitNew", "configuration dialog: OK on a new entry"),
 ]
 LINEAR = [
     ("BM_FillDefaultRecordNamesTaken", "fill_default_record, names taken"),
@@ -36,8 +37,8 @@ LINEAR = [
     ("BM_ConfigLogicalUnitUp", "configuration dialog: logical unit arrow up"),
     ("BM_ConfigLogicalUnitDown", "configuration dialog: logical unit arrow down"),
     ("BM_ConfigVisaNameUp", "configuration dialog: VISA name arrow up"),
-    ("BM_ConfigVisaNameDown", "configuration dialog: VISA name arrow down"),
-    ("BM_ConfigCommitNew", "configuration dialog: OK on a new entry"),
+    ("BM_ConfigVisaNameDown", "configuration dialog: VISA name arrow down (from GPIB32767 at "
+     "most: the arrows' range)"),
 ]
 # The dialog actions held to 1 ms of the module's own time with 10,000 names taken.
 DIALOG_ACTIONS = [
@@ -222,9 +223,12 @@ def main():
             wine = json.load(handle)
 
     out = []
+    load = context.get("load_avg") or []
     out.append(f"Machine: {args.cores or context.get('num_cpus', '?')} cores, "
-               f"{context.get('mhz_per_cpu', '?')} MHz; {context.get('date', '')}. "
-               "Native times are medians of the repetitions, wall-clock.")
+               f"{context.get('mhz_per_cpu', '?')} MHz; {context.get('date', '')}; load "
+               f"average {', '.join(f'{value:.1f}' for value in load) or '?'} at the start. "
+               "Native times are wall-clock medians of the repetitions; on a shared machine "
+               "they vary by about a quarter from run to run.")
     out.append("")
     out.append("### Budgets")
     out.append("")
