@@ -21,6 +21,8 @@ constexpr int kName = 131;
 constexpr int kVisaName = 135;
 constexpr int kLogicalUnit = 132;
 constexpr int kBoard = 1002;
+constexpr int kBusAddress = 1009;
+constexpr int kBusAddressArrows = 1010;
 constexpr int kConfigOk = 137;
 constexpr int kEditVisa = 1000;
 
@@ -192,6 +194,77 @@ TEST_F(DialogsEditTest, CancelStoresNothingAndReservesTheEntrysNamesAgain) {
   EXPECT_TRUE(callbacks.removed().empty());
   EXPECT_EQ(stored("Name"), "gpib0");
   EXPECT_EQ(reservations(), kEntryReserved);
+}
+
+// A missing bus address reads as 31: shown as it is, refused at OK after the field's own
+// range prompt, until an arrow brings it into range.
+TEST_F(DialogsEditTest, BusAddressOutOfRangeIsRefusedUntilSteppedIntoRange) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEntry, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueA(key, "BusAddress"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string prompt_caption = "brisel32.dll";
+  const std::string prompt = "Please enter an integer between 0 and 30.";
+
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(control_text(dialog, kBusAddress), "31");
+    EXPECT_TRUE(click(dialog, kConfigOk));
+    ASSERT_EQ(answerer.boxes().size(), 2u);
+    EXPECT_EQ(answerer.boxes()[0].caption, prompt_caption);
+    EXPECT_EQ(answerer.boxes()[0].text, prompt);
+    EXPECT_EQ(answerer.boxes()[0].owner, dialog);
+    EXPECT_EQ(answerer.boxes()[1].caption, "gpib0 - Invalid Bus Address");
+    EXPECT_EQ(answerer.boxes()[1].text,
+              "The Bus Address must be between 0 and 30.  Please choose another Bus Address ");
+    EXPECT_EQ(answerer.boxes()[1].owner, dialog);
+    EXPECT_EQ(stored("BusAddress"), "(none)");
+  });
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    answerer.clear();
+    scroll(dialog, kBusAddressArrows, SB_LINEDOWN);
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].text, prompt);
+    EXPECT_EQ(control_text(dialog, kBusAddress), "30");
+    answerer.clear();
+    EXPECT_TRUE(click(dialog, kConfigOk));
+  });
+  update();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_EQ(stored("BusAddress"), "30");
+  EXPECT_TRUE(callbacks.removed().empty());
+  EXPECT_EQ(callbacks.added().size(), 1u);
+  EXPECT_EQ(reservations(), kEntryReserved);
+}
+
+// What the keyboard does: the dialog manager's Escape reaches Cancel, Enter the default
+// button, OK (137).
+TEST_F(DialogsEditTest, EscapeCancelsAndEnterCommits) {
+  auto press = [](HWND dialog, WPARAM key) {
+    HWND name = GetDlgItem(dialog, kName);
+    PostMessageA(name, WM_KEYDOWN, key, 1);
+    PostMessageA(name, WM_KEYUP, key, 0xC0000001);
+  };
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    type_text(dialog, kName, "renamed");
+    press(dialog, VK_ESCAPE);
+  });
+  update();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_EQ(stored("Name"), "gpib0");
+  EXPECT_EQ(reservations(), kEntryReserved);
+
+  DialogUser typing;
+  typing.then(kConfigDialogCaption, [&](HWND dialog) {
+    type_text(dialog, kName, "bench");
+    press(dialog, VK_RETURN);
+  });
+  update();
+  EXPECT_TRUE(typing.finished()) << typing.report();
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_EQ(stored("Name"), "bench");
+  EXPECT_EQ(callbacks.removed(), std::vector<std::string>{" GPIB0\tgpib0"});
+  EXPECT_EQ(callbacks.added_rows(), (std::vector<std::string>{" GPIB0\tgpib0", " GPIB0\tbench"}));
 }
 
 }  // namespace

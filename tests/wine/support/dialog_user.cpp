@@ -70,8 +70,9 @@ std::string DialogUser::report() const {
   return out.str();
 }
 
-void CALLBACK DialogUser::tick(HWND, UINT, UINT_PTR, DWORD) {
-  if (t_user != nullptr) t_user->on_tick();
+void CALLBACK DialogUser::tick(HWND, UINT, UINT_PTR timer, DWORD) {
+  // Only the newest user acts; an older one waits until it is gone.
+  if (t_user != nullptr && t_user->timer_ == timer) t_user->on_tick();
 }
 
 void DialogUser::abort(const std::string& why) {

@@ -6,6 +6,7 @@
 // module is then closed, so the call returns and the test fails instead of hanging.
 //
 // Message boxes are left to the MessageBoxAnswerer, which answers them from their own loop.
+// While several users live on a thread, only the newest one acts.
 #pragma once
 
 #include <windows.h>
