@@ -39,9 +39,10 @@ class DialogsAddTest : public WineTest {
   // Loads the module over the boards the simulated enumeration library reports (and those
   // the INI lines declare) and hands it the host's callbacks.
   void load(const std::string& simulated, const std::string& ini_lines = "",
-            const std::string& ni_version = "2.0") {
+            const std::string& ni_version = "2.0", DWORD visa_present = 1) {
     install_suite_with_boards(ini_lines, simulated);
     ASSERT_TRUE(set_ni_version(ni_version));
+    ASSERT_TRUE(set_visa_present(visa_present));
     plugin_ = std::make_unique<LoadedPlugin>();
     ASSERT_TRUE(plugin_->loaded());
     plugin_->slot<RegisterTesseraCallbacksFn>(kSlotRegisterTesseraCallbacks)(callbacks.record());
@@ -90,6 +91,7 @@ TEST_F(DialogsAddTest, OneFreeBoardOpensTheConfigurationAtOnceAndOkCreatesTheEnt
   user.then(kConfigDialogCaption, [&](HWND dialog) {
     seen = dialog;
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), host.get());
+    EXPECT_FALSE(IsWindowEnabled(host.get()));
     EXPECT_EQ(control_text(dialog, kBoard), "GPIB2");
     EXPECT_FALSE(control_enabled(dialog, kBoard));
     EXPECT_EQ(control_text(dialog, kName), "gpib2");
@@ -113,6 +115,7 @@ TEST_F(DialogsAddTest, OneFreeBoardOpensTheConfigurationAtOnceAndOkCreatesTheEnt
   EXPECT_EQ(key, "intf0");
   EXPECT_TRUE(callbacks.removed().empty());
   EXPECT_FALSE(IsWindow(seen));
+  EXPECT_TRUE(IsWindowEnabled(host.get()));
 
   EXPECT_EQ(stored(key, "Name"), "gpib2");
   EXPECT_EQ(stored(key, "VISAName"), "GPIB2");
@@ -306,6 +309,23 @@ TEST_F(DialogsAddTest, EveryBoardConfiguredShowsOnlyTheConfiguredBox) {
   EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
   EXPECT_FALSE(answerer.boxes()[0].icon);
   EXPECT_EQ(callbacks.added().size(), 2u);
+}
+
+TEST_F(DialogsAddTest, WithoutVisaTheVisaNameIsNotApplicable) {
+  ASSERT_NO_FATAL_FAILURE(load("0", "", "2.0", 0));
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(control_text(dialog, kVisaName), "n/a");
+    EXPECT_EQ(scroll_position(dialog, kVisaArrows), 0);
+    scroll(dialog, kVisaArrows, SB_LINEUP);
+    EXPECT_EQ(control_text(dialog, kVisaName), "n/a");
+    EXPECT_TRUE(click(dialog, kConfigOk));
+  });
+  add();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_EQ(callbacks.added_rows(), std::vector<std::string>{"n/a\tgpib0"});
+  EXPECT_EQ(stored("intf0", "Name"), "gpib0");
+  EXPECT_EQ(stored("intf0", "VISAName"), "(none)");  // nothing of VISA is stored without it
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr int kBoard = 1002;
 constexpr int kBusAddress = 1009;
 constexpr int kBusAddressArrows = 1010;
 constexpr int kConfigOk = 137;
+constexpr int kDefaults = 125;
 constexpr int kEditVisa = 1000;
 
 int BRISEL_CDECL collect_reservation(int kind, const char* name, int, void* user) {
@@ -102,8 +103,14 @@ TEST_F(DialogsEditTest, RenameReplacesTheHostsLineAndKeepsTheHandle) {
     EXPECT_EQ(control_text(dialog, kName), "gpib0");
     EXPECT_EQ(control_text(dialog, kVisaName), "GPIB0");
     EXPECT_EQ(control_text(dialog, kLogicalUnit), "32");
-    // Released while the user edits them.
+    // Released while the user edits them, so the defaults propose them again.
     EXPECT_TRUE(reservations().empty());
+    type_text(dialog, kName, "other");
+    EXPECT_TRUE(click(dialog, kDefaults));
+    EXPECT_EQ(control_text(dialog, kName), "gpib0");
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB0");
+    EXPECT_EQ(control_text(dialog, kLogicalUnit), "32");
+    EXPECT_EQ(control_text(dialog, kBoard), "GPIB0");
 
     // The entry's VISA configuration is offered, in a box over the dialog.
     EXPECT_TRUE(control_visible(dialog, kEditVisa));
