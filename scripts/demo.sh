@@ -2,7 +2,8 @@
 # The plug-in at work: builds it and its companions for 32-bit Windows, sets up once (and
 # reuses afterwards) a Wine prefix of the project's own with a simulated installation, and
 # drives the plug-in through tessera-host the way the host utility does: load, validation of
-# the stored entries, automatic configuration, the interface list.
+# the stored entries, automatic configuration, the boards found and configured, the
+# interface list.
 #
 # A second run validates the entries the first one made and adds nothing.
 set -euo pipefail
@@ -118,6 +119,7 @@ if [ "$interactive" -eq 1 ]; then boxes=(); fi
 step ${boxes[@]+"${boxes[@]}"} describe
 step ${boxes[@]+"${boxes[@]}"} validate
 step ${boxes[@]+"${boxes[@]}"} auto
+step ${boxes[@]+"${boxes[@]}"} boards
 step ${boxes[@]+"${boxes[@]}"} list
 
 if [ "$interactive" -eq 1 ]; then
