@@ -63,11 +63,11 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       int code = LOWORD(wparam);
       return session->client.on_vscroll(code, GetDlgCtrlID(bar)) ? TRUE : FALSE;
     }
+    // The dialog, its labels, buttons and read-only fields take the module's colours;
+    // fields the user types into and lists keep the system's, so they read as editable.
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
       return colour_answer(*session, reinterpret_cast<HDC>(wparam));
     case WM_NCDESTROY:
       SetWindowLongPtrA(window, DWLP_USER, 0);
