@@ -11,13 +11,29 @@ namespace brisel {
 
 struct ModuleContext;
 
+// Reads a text value with an empty default into buffer (size at least 1); the text is always
+// terminated, and empty when the value is missing.
+void read_entry_text(ModuleContext& context, const char* key, const char* value, char* buffer,
+                     int size);
+
 void write_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record);
 int create_entry_for_record(ModuleContext& context, const InterfaceRecord& record,
                             EntryHandle* handle);
 int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& record);
 void reserve_entry_names(ModuleContext& context, const char* key);
 void release_entry_names(ModuleContext& context, const char* key);
+
+// Number text as the reservation pass reads it: after leading blanks and TABs, "0x" gives
+// base 16, "0b" base 2, another leading "0" base 8, else base 10; an optional sign, then the
+// base's digits up to the first other character; 0 without digits. The value is unsigned
+// 32-bit: a negative number wraps, one too large gives 0xFFFFFFFF.
 uint32_t parse_unsigned_text(const char* text);
+
+// Decimal text as a stored board number is read: leading white space, an optional sign,
+// digits up to the first other character. False (value 0) when there are no digits; values
+// outside the 32-bit range are clamped to it.
+bool parse_decimal_text(const char* text, int32_t* value);
+
 void register_driver_alias(ModuleContext& context);
 void register_driver_params(ModuleContext& context);
 

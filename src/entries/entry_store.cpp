@@ -1,0 +1,239 @@
+#include "entries/entry_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "boards/board_inventory.h"
+#include "plugin/host_contract.h"
+#include "plugin/module_context.h"
+#include "plugin/utility_library.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+
+namespace {
+
+constexpr char kDriverParams[] =
+    "LU,Name,Interface,NotUsed,BusAddress,BoardNumber,SystemController,StartWithRENTrue,"
+    "IopenTimeout,IrqLoopDelay";
+
+// Sizes of the read buffers: the longest text read, plus its NUL.
+enum : int {
+  kCompareTextSize = 50,
+  kNameTextSize = 32,
+  kVisaIntfTypeTextSize = 5,
+  kLuTextSize = 12,
+  kDecimalTextSize = 12,
+};
+
+void read_text(const UtilityView& store, const char* key, const char* value, char* buffer,
+               int size) {
+  buffer[0] = '\0';
+  store.get_entry_string(key, value, "", buffer, size);
+  buffer[size - 1] = '\0';
+}
+
+void write_decimal(const UtilityView& store, const char* key, const char* value, int32_t number) {
+  char text[kDecimalTextSize];
+  std::snprintf(text, sizeof text, "%d", number);
+  store.set_entry_string(key, value, text);
+}
+
+// Writes the value only when its stored text differs.
+void write_if_changed(const UtilityView& store, const char* key, const char* value,
+                      const char* text) {
+  char stored[kCompareTextSize];
+  read_text(store, key, value, stored, sizeof stored);
+  if (std::strcmp(stored, text) != 0) store.set_entry_string(key, value, text);
+}
+
+// Digits of the base from text on, after an optional sign, as strtoul reads them on a
+// 32-bit system: a negative number wraps, one too large gives the largest value.
+uint32_t convert_unsigned(const char* text, unsigned base) {
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  uint32_t value = 0;
+  bool overflow = false;
+  for (;; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'z') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'Z') {
+      digit = c - 'A' + 10;
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    if (value > (UINT32_MAX - digit) / base) overflow = true;
+    value = value * base + digit;
+  }
+  if (overflow) return UINT32_MAX;
+  return negative ? 0u - value : value;
+}
+
+}  // namespace
+
+void read_entry_text(ModuleContext& context, const char* key, const char* value, char* buffer,
+                     int size) {
+  read_text(utility(context), key, value, buffer, size);
+}
+
+void write_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record) {
+  const UtilityView store = utility(context);
+
+  write_if_changed(store, key, "Name", record.name);
+
+  if (visa_present(context) != 0) {
+    store.set_entry_string(key, "VISAName", record.visaName);
+    store.set_entry_string(key, "VISAIntfType", record.visaIntfType);
+    store.sync_visa_entry(0, key);
+  }
+
+  char lu_text[kDecimalTextSize];
+  std::snprintf(lu_text, sizeof lu_text, "%d", record.logicalUnit);
+  write_if_changed(store, key, "LU", lu_text);
+
+  write_if_changed(store, key, "Interface", kDriverName);
+
+  write_decimal(store, key, "BoardNumber", record.boardNumber);
+  write_decimal(store, key, "BusAddress", record.busAddress);
+  write_decimal(store, key, "SystemController", record.systemController);
+  write_decimal(store, key, "StartWithRENTrue", record.startWithRenTrue);
+  write_decimal(store, key, "IopenTimeout", record.iopenTimeout);
+  write_decimal(store, key, "IrqLoopDelay", record.irqLoopDelay);
+
+  const uint8_t enable_export =
+      static_cast<uint8_t>(store.get_entry_int(key, "EnableExport", 0) & 0xFF);
+  store.set_entry_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
+  store.set_entry_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
+
+  reserve_entry_names(context, key);
+}
+
+int create_entry_for_record(ModuleContext& context, const InterfaceRecord& record,
+                            EntryHandle* handle) {
+  *handle = nullptr;
+  const UtilityView store = utility(context);
+
+  char key[kNewEntryKeySize] = {};
+  if (store.create_interface_entry(key) == 0) return 0;
+  key[kNewEntryKeySize - 1] = '\0';
+
+  register_driver_alias(context);
+  register_driver_params(context);
+  write_entry_values(context, key, record);
+
+  int row = 0;
+  if (find_board_row(context, record.boardNumber, &row) == 0) return 0;
+  context.boards.table.rows[row].configured = 1;
+
+  *handle = store.set_entry_state(key, kDriverName, 1);
+  return 1;
+}
+
+int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& record) {
+  const UtilityView store = utility(context);
+
+  read_text(store, key, "Name", record.name, kNameTextSize);
+  if (record.name[0] == '\0') return 0;
+
+  if (visa_present(context) != 0) {
+    read_text(store, key, "VISAName", record.visaName, kNameTextSize);
+    if (record.visaName[0] == '\0') return 0;
+    read_text(store, key, "VISAIntfType", record.visaIntfType, kVisaIntfTypeTextSize);
+    if (record.visaIntfType[0] == '\0') return 0;
+  } else {
+    std::snprintf(record.visaName, sizeof record.visaName, "%s", kNotAvailable);
+    record.visaIntfType[0] = '\0';
+  }
+
+  record.logicalUnit = store.get_entry_int(key, "LU", -1);
+  record.boardNumber = store.get_entry_int(key, "BoardNumber", 0);
+  if (record.boardNumber < 0 || record.boardNumber > 9) return 0;
+
+  record.busAddress = store.get_entry_int(key, "BusAddress", 31);
+  record.systemController = store.get_entry_int(key, "SystemController", 1);
+  record.startWithRenTrue = store.get_entry_int(key, "StartWithRENTrue", 1);
+  record.iopenTimeout = store.get_entry_int(key, "IopenTimeout", 10000);
+  record.irqLoopDelay = store.get_entry_int(key, "IrqLoopDelay", 30);
+  return 1;
+}
+
+// Both passes work from the stored values and stop at the first missing one, so an entry
+// without a VISA name (written while VISA is not installed) keeps its logical unit alone.
+void reserve_entry_names(ModuleContext& context, const char* key) {
+  const UtilityView store = utility(context);
+  char text[kNameTextSize];
+
+  read_text(store, key, "Name", text, sizeof text);
+  if (text[0] == '\0') return;
+  store.reserve_name(text);
+
+  read_text(store, key, "VISAName", text, sizeof text);
+  if (text[0] == '\0') return;
+  store.reserve_visa_name(text);
+
+  read_text(store, key, "LU", text, kLuTextSize);
+  if (text[0] == '\0') return;
+  store.reserve_lu(static_cast<int32_t>(parse_unsigned_text(text)));
+}
+
+void release_entry_names(ModuleContext& context, const char* key) {
+  const UtilityView store = utility(context);
+  char text[kNameTextSize];
+
+  read_text(store, key, "Name", text, sizeof text);
+  if (text[0] == '\0') return;
+  store.release_name(text);
+
+  read_text(store, key, "VISAName", text, sizeof text);
+  if (text[0] == '\0') return;
+  store.release_visa_name(text);
+
+  const int logical_unit = store.get_entry_int(key, "LU", -1);
+  if (logical_unit == -1) return;
+  store.release_lu(logical_unit);
+}
+
+uint32_t parse_unsigned_text(const char* text) {
+  if (text == nullptr) return 0;
+  while (*text == ' ' || *text == '\t') ++text;
+  if (text[0] != '0') return convert_unsigned(text, 10);
+  // Only the lower-case prefixes count: "0X20" reads as octal and gives 0.
+  if (text[1] == 'x') return convert_unsigned(text + 2, 16);
+  if (text[1] == 'b') return convert_unsigned(text + 2, 2);
+  return convert_unsigned(text + 1, 8);
+}
+
+bool parse_decimal_text(const char* text, int32_t* value) {
+  *value = 0;
+  if (text == nullptr) return false;
+  while (std::isspace(static_cast<unsigned char>(*text)) != 0) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  if (std::isdigit(static_cast<unsigned char>(*text)) == 0) return false;
+  // Past the 32-bit range the number only needs to stay past it.
+  int64_t number = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*text)) != 0; ++text) {
+    number = std::min<int64_t>(number * 10 + (*text - '0'), int64_t{INT32_MAX} + 1);
+  }
+  if (negative) number = -number;
+  number = std::clamp<int64_t>(number, INT32_MIN, INT32_MAX);
+  *value = static_cast<int32_t>(number);
+  return true;
+}
+
+void register_driver_alias(ModuleContext& context) {
+  utility(context).set_entry_string("Aliases", kDriverName, kDriverName);
+}
+
+void register_driver_params(ModuleContext& context) {
+  utility(context).set_entry_string("PARAMS", kDriverName, kDriverParams);
+}
+
+}  // namespace brisel

@@ -1,0 +1,63 @@
+#include "entries/interface_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "plugin/module_context.h"
+#include "plugin/utility_library.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+
+namespace {
+
+constexpr char kZernPrefix[] = "gpib";
+constexpr char kVisaPrefix[] = "GPIB";
+constexpr int kFirstLogicalUnit = 32;
+
+}  // namespace
+
+void fill_default_record(ModuleContext& context, InterfaceRecord& record) {
+  const UtilityView store = utility(context);
+
+  // The ZERN and VISA names always carry the same number: when either is taken, both move
+  // on together. The VISA name is asked for even while VISA is not installed.
+  int32_t number = record.boardNumber;
+  char name[sizeof record.name];
+  char visa_name[sizeof record.visaName];
+  for (;; ++number) {
+    std::snprintf(name, sizeof name, "%s%d", kZernPrefix, number);
+    std::snprintf(visa_name, sizeof visa_name, "%s%d", kVisaPrefix, number);
+    if (store.name_is_available(name) != 0 && store.visa_name_is_available(visa_name) != 0) {
+      break;
+    }
+  }
+  if (visa_present(context) == 0) std::snprintf(visa_name, sizeof visa_name, "%s", kNotAvailable);
+
+  std::snprintf(record.name, sizeof record.name, "%s", name);
+  std::snprintf(record.visaName, sizeof record.visaName, "%s", visa_name);
+  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", kVisaPrefix);
+
+  // The logical unit search starts from the number the names settled on, not the board's.
+  int32_t logical_unit = number + kFirstLogicalUnit;
+  while (store.lu_is_available(logical_unit) == 0) ++logical_unit;
+  record.logicalUnit = logical_unit;
+
+  record.busAddress = 21;
+  record.systemController = 1;
+  record.startWithRenTrue = 1;
+  record.iopenTimeout = 10000;
+  record.irqLoopDelay = 30;
+}
+
+InterfaceRow format_interface_row(const char* visa_name, const char* name) {
+  InterfaceRow row = {};
+  const bool has_visa_name =
+      visa_name != nullptr && visa_name[0] != '\0' && std::strcmp(visa_name, kNotAvailable) != 0;
+  const bool has_name = name != nullptr && name[0] != '\0';
+  std::snprintf(row.text, sizeof row.text, "%s%s\t%s", has_visa_name ? " " : "",
+                has_visa_name ? visa_name : kNotAvailable, has_name ? name : kNotAvailable);
+  return row;
+}
+
+}  // namespace brisel

@@ -1,0 +1,181 @@
+// Validation of an entry found in the configuration store: the checks run in a fixed order
+// and the first problem found is shown to the user in one warning box.
+#include <cstdio>
+
+#include "boards/board_inventory.h"
+#include "entries/entry_operations.h"
+#include "entries/entry_store.h"
+#include "plugin/host_contract.h"
+#include "plugin/module_context.h"
+#include "plugin/utility_library.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+
+namespace {
+
+enum : int {
+  kCaptionSize = 256,
+  kNameTextSize = 32,
+  kVisaIntfTypeTextSize = 5,
+  kDriverValueTextSize = 256,
+  kBoardNumberTextSize = 10,
+};
+
+// The driver values that must be present, in the order they are checked.
+struct RequiredValue {
+  const char* value;
+  int size;
+};
+constexpr RequiredValue kRequiredValues[] = {
+    {"BusAddress", kDriverValueTextSize},       {"SystemController", kDriverValueTextSize},
+    {"StartWithRENTrue", kDriverValueTextSize}, {"IopenTimeout", kDriverValueTextSize},
+    {"IrqLoopDelay", kDriverValueTextSize},     {"BoardNumber", kBoardNumberTextSize},
+};
+
+// Shows the text formatted in the message buffer under the caption.
+void warn(ModuleContext& context, const char* caption) {
+  context.platform.user.message_box(nullptr, context.message_buffer, caption, kBoxTaskModalWarning);
+}
+
+// After the warning: the entry is reported rejected and nothing of it is reserved.
+int reject(ModuleContext& context, const char* key) {
+  utility(context).set_entry_state(key, kDriverName, 0);
+  return 0;
+}
+
+int reject_with(ModuleContext& context, const char* key, const char* caption) {
+  warn(context, caption);
+  return reject(context, key);
+}
+
+void format_name_conflict(ModuleContext& context, const char* name, char* caption) {
+  std::snprintf(context.message_buffer, kMessageBufferSize,
+                "The interface name %s is already being used by another interface.  Please "
+                "edit or remove an interface entry to correct the problem. ",
+                name);
+  std::snprintf(caption, kCaptionSize, "%s - Name Conflict", name);
+}
+
+// Fills a missing VISA name with the lowest free "GPIB%d" and a missing type with "GPIB".
+// False, with the conflict formatted, when the stored VISA name is in use.
+bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
+  const UtilityView store = utility(context);
+  char visa_name[kNameTextSize];
+  read_entry_text(context, key, "VISAName", visa_name, sizeof visa_name);
+  if (visa_name[0] == '\0') {
+    for (int number = 0;; ++number) {
+      std::snprintf(visa_name, sizeof visa_name, "GPIB%d", number);
+      if (store.visa_name_is_available(visa_name) != 0) break;
+    }
+    store.set_entry_string(key, "VISAName", visa_name);
+  }
+  if (store.visa_name_is_available(visa_name) == 0) {
+    format_name_conflict(context, visa_name, caption);
+    return false;
+  }
+
+  char visa_type[kVisaIntfTypeTextSize];
+  read_entry_text(context, key, "VISAIntfType", visa_type, sizeof visa_type);
+  if (visa_type[0] == '\0') store.set_entry_string(key, "VISAIntfType", "GPIB");
+  store.sync_visa_entry(0, key);
+  return true;
+}
+
+}  // namespace
+
+void report_invalid_entry(ModuleContext& context, const char* name) {
+  char caption[kCaptionSize];
+  std::snprintf(context.message_buffer, kMessageBufferSize,
+                "An invalid interface configuration entry was found in the registry for %s.  "
+                "Please edit or remove this entry to correct the problem. ",
+                name);
+  std::snprintf(caption, sizeof caption, "%s - Invalid Entry", name);
+  warn(context, caption);
+}
+
+int valid_existing_interface_entry(ModuleContext& context, const char* key) {
+  const UtilityView store = utility(context);
+  char caption[kCaptionSize];
+  detected_board_count(context);
+
+  char name[kNameTextSize];
+  read_entry_text(context, key, "Name", name, sizeof name);
+  if (name[0] == '\0') {
+    std::snprintf(context.message_buffer, kMessageBufferSize, "%s",
+                  "No interface name was specified in an interface entry contained in the "
+                  "registry. ");
+    return reject_with(context, key, "Invalid Interface Entry");
+  }
+
+  if (store.name_is_valid(name) == 0) {
+    std::snprintf(context.message_buffer, kMessageBufferSize,
+                  "The interface name \"%s\" is not a valid ZERN name. Please edit or remove "
+                  "the interface entry to correct the problem. ",
+                  name);
+    std::snprintf(caption, sizeof caption, "%s - Invalid ZERN Name", name);
+    return reject_with(context, key, caption);
+  }
+
+  if (store.name_is_available(name) == 0) {
+    format_name_conflict(context, name, caption);
+    return reject_with(context, key, caption);
+  }
+
+  if (visa_present(context) == 1 && !check_visa_values(context, key, caption)) {
+    return reject_with(context, key, caption);
+  }
+
+  const int logical_unit = store.get_entry_int(key, "LU", -1);
+  if (logical_unit == -1) {
+    report_invalid_entry(context, name);
+    return reject(context, key);
+  }
+
+  if (store.lu_is_available(logical_unit) == 0) {
+    std::snprintf(context.message_buffer, kMessageBufferSize,
+                  "An invalid logical unit number is specified for %s. The logical unit number "
+                  "%ld is already being used by another interface.  Please edit or remove an "
+                  "interface entry to correct the problem.",
+                  name, static_cast<long>(logical_unit));
+    std::snprintf(caption, sizeof caption, "%s - Logical Unit Number Conflict", name);
+    return reject_with(context, key, caption);
+  }
+
+  // Only presence is tested here; the contents are neither parsed nor range-tested.
+  char text[kDriverValueTextSize];
+  for (const RequiredValue& required : kRequiredValues) {
+    read_entry_text(context, key, required.value, text, required.size);
+    if (text[0] != '\0') continue;
+    std::snprintf(context.message_buffer, kMessageBufferSize,
+                  "The '%s' interface entry is invalid.  The '%s' entry in the registry is "
+                  "missing.  Delete this interface and re-add it.  ",
+                  name, required.value);
+    std::snprintf(caption, sizeof caption, "Missing %s Entry", required.value);
+    return reject_with(context, key, caption);
+  }
+
+  // The last value read is "BoardNumber"; a text without digits counts as board 0.
+  int32_t board_number = 0;
+  parse_decimal_text(text, &board_number);
+  int row = 0;
+  if (find_board_row(context, board_number, &row) == 0) {
+    std::snprintf(context.message_buffer, kMessageBufferSize,
+                  "The interface %s with BoardNumber %d is no longer present. Please edit or "
+                  "remove an interface entry to correct the problem.",
+                  name, board_number);
+    std::snprintf(caption, sizeof caption, "%s - BoardNumber %d not found", name, board_number);
+    return reject_with(context, key, caption);
+  }
+
+  context.boards.table.rows[row].configured = 1;
+  reserve_entry_names(context, key);
+  store.set_entry_state(key, kDriverName, 1);
+  const uint8_t enable_export =
+      static_cast<uint8_t>(store.get_entry_int(key, "EnableExport", 0) & 0xFF);
+  store.set_entry_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
+  store.set_entry_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
+  return 1;
+}
+
+}  // namespace brisel

@@ -1,0 +1,184 @@
+// An in-memory stand-in for the configuration utility library: the entry store, the
+// reservation record of names and logical units, the host's entry handles, a log of every
+// call and fault injection.
+//
+// Use:
+//   fakes::FakePlatform fake;
+//   fakes::FakeUtilityLibrary store;          // becomes the current instance
+//   store.install(fake);                       // fills fake.context->utility_table
+// or, with VISA and boards set up directly, fakes::EntryBench bench (at the end).
+//   std::string key = store.add_entry({{"Name", "gpib0"}, {"LU", "32"}});
+//   ... run module code ...
+//   EXPECT_EQ(store.calls, (std::vector<std::string>{"get_entry_string(Intf1, Name, , 50)"}));
+//
+// The table holds plain C functions that route to the current instance, the one most
+// recently constructed and still alive (one at a time). Slots the module never calls stay
+// null.
+//
+// Call log: every call through the table appends one line, "function(arg, arg, ...)", with
+// texts as they are (no quotes; an empty text shows as nothing, a null text as "null"),
+// integers in decimal, handles as the key text they carry, and set_entry_value data as hex
+// bytes in brackets ("[01]") or "null". Exactly:
+//   create_interface_entry()                      lu_is_available(32)  reserve_lu(32)
+//   release_lu(32) name_is_available(gpib0)  reserve_name(gpib0)  release_name(gpib0)
+//   visa_name_is_available(GPIB0)  reserve_visa_name(GPIB0)  release_visa_name(GPIB0)
+//   set_entry_state(key, nigpib, 1)               purge_entry(key)  remove_entry(key)
+//   get_entry_int(key, LU, -1)                    get_entry_string(key, Name, dflt, size)
+//   set_entry_string(key, Name, gpib0)            set_entry_value(key, EnableExport, 3, [01], 1)
+//   visa_config_available(key)  sync_visa_entry(0, key)  edit_visa_config(key) name_is_valid(gpib0)
+//
+// Behaviour of the slots:
+// - create_interface_entry makes a new empty entry with key "Intf<n>" (n = 1, 2, ...; never
+//   an existing key), copies the key into the 20-byte buffer and answers 1. With
+//   failing_creates > 0 it answers 0, writes nothing and counts failing_creates down.
+// - *_is_available answer 1 when the name or logical unit is not in the reservation record;
+//   reserve_* add it, release_* take it away (both answer 1).
+// - name_is_valid answers 1 for a letter followed by letters and digits, at most 31 characters.
+// - set_entry_state keeps one EntryHandleRecord per key (key text first, active flag at offset
+//   32) and answers it: state 1 sets the flag, 0 clears it. With null_entry_state it answers
+//   null (the call is still logged).
+// - get_entry_string copies the stored text (or the default when the value is missing or not
+//   a text) into the buffer, at most size - 1 characters, always NUL-terminated; size <= 0
+//   writes nothing. Answers the number of characters copied.
+// - get_entry_int answers the stored decimal text as an integer (leading blanks and a sign,
+//   digits up to the first other character; 0 without digits; clamped to 32 bits); a
+//   missing value or an empty text gives the default; binary data gives its first up to four
+//   bytes, little-endian (so a single byte gives its value).
+// - set_entry_string stores a text value; set_entry_value with data stores binary bytes, with
+//   no data or size 0 removes the value ("cleared").
+// - purge_entry removes every value of the entry, remove_entry removes its key.
+// - sync_visa_entry answers 0; visa_config_available answers visa_config_answer;
+//   edit_visa_config runs on_edit_visa_config when set and answers 0.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "plugin/binary_interface.h"
+
+namespace brisel::fakes {
+
+class FakeUtilityLibrary {
+ public:
+  struct Value {
+    bool binary = false;
+    std::string text;            // a text value
+    std::vector<uint8_t> bytes;  // a binary value
+    int type = 0;                // the type code given to set_entry_value
+  };
+  using Entry = std::map<std::string, Value>;  // value name -> value
+
+  FakeUtilityLibrary();
+  ~FakeUtilityLibrary();
+  FakeUtilityLibrary(const FakeUtilityLibrary&) = delete;
+  FakeUtilityLibrary& operator=(const FakeUtilityLibrary&) = delete;
+
+  static FakeUtilityLibrary* current();
+
+  // --- The table ------------------------------------------------------------------------
+  // Fills the table as the library's get_tarnex_entry_pts_ex does (size word 172).
+  static void fill_table(UtilityEntryTable& table);
+  void install(ModuleContext& context) const;
+  void install(FakePlatform& platform) const;
+  // A library for FakeLibraries that exports get_tarnex_entry_pts_ex; it answers
+  // entry_points_answer (0: filled).
+  static FakeLibrary as_library();
+  int entry_points_answer = 0;
+
+  // --- The store ------------------------------------------------------------------------
+  // key -> entry; the fixed keys "Aliases" and "PARAMS" exist from the start.
+  std::map<std::string, Entry> store;
+
+  // Adds an entry with text values under a new key (as create_interface_entry names it)
+  // without logging; answers the key.
+  std::string add_entry(const std::map<std::string, std::string>& texts);
+  void put_text(const std::string& key, const std::string& value, const std::string& text);
+  void put_bytes(const std::string& key, const std::string& value, std::vector<uint8_t> bytes);
+  void erase_value(const std::string& key, const std::string& value);
+  bool has_entry(const std::string& key) const;
+  bool has_value(const std::string& key, const std::string& value) const;
+  // The stored text, or "" when missing or binary.
+  std::string text(const std::string& key, const std::string& value) const;
+  // The stored bytes of a binary value, or empty.
+  std::vector<uint8_t> bytes(const std::string& key, const std::string& value) const;
+
+  // --- The reservation record -----------------------------------------------------------
+  std::set<std::string> names;       // ZERN names in use
+  std::set<std::string> visa_names;  // VISA names in use
+  std::set<int> logical_units;       // logical units in use
+
+  // --- Handles --------------------------------------------------------------------------
+  // The handle record set_entry_state keeps for the key, or null.
+  EntryHandle handle(const std::string& key) const;
+
+  // --- Call log -------------------------------------------------------------------------
+  std::vector<std::string> calls;
+  void clear_calls() { calls.clear(); }
+  // The logged calls of one function, in order.
+  std::vector<std::string> calls_of(const std::string& function) const;
+  // The logged calls that change the store or the reservation record (create, set_*,
+  // reserve_*, release_*, purge, remove), in order.
+  std::vector<std::string> changes() const;
+
+  // --- Faults and answers ---------------------------------------------------------------
+  int failing_creates = 0;        // the next n create_interface_entry calls answer 0
+  bool null_entry_state = false;  // set_entry_state answers null
+  int visa_config_answer = 1;
+  std::function<void(WindowHandle owner, EntryHandle handle)> on_edit_visa_config;
+
+  // --- What the slots do (called by the table's functions) -------------------------------
+  int create_interface_entry(char key[kNewEntryKeySize]);
+  int lu_is_available(int lu);
+  int reserve_lu(int lu);
+  int release_lu(int lu);
+  int name_is_available(const char* name);
+  int reserve_name(const char* name);
+  int release_name(const char* name);
+  int visa_name_is_available(const char* name);
+  int reserve_visa_name(const char* name);
+  int release_visa_name(const char* name);
+  EntryHandle set_entry_state(const char* key, const char* driver, int state);
+  int purge_entry(const char* key);
+  int remove_entry(const char* key);
+  int get_entry_int(const char* key, const char* value, int dflt);
+  int get_entry_string(const char* key, const char* value, const char* dflt, char* buffer,
+                       int size);
+  int set_entry_string(const char* key, const char* value, const char* text);
+  int visa_config_available(EntryHandle handle);
+  int sync_visa_entry(int zero, const char* key);
+  int edit_visa_config(WindowHandle owner, EntryHandle handle);
+  int name_is_valid(const char* name);
+  int set_entry_value(const char* key, const char* value, int type, const void* data, int size);
+
+ private:
+  std::string new_key() const;
+  const Value* find(const std::string& key, const std::string& value) const;
+  void log(const std::string& function, const std::vector<std::string>& args);
+
+  std::map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;
+  FakeUtilityLibrary* previous_ = nullptr;
+};
+
+// The module's rule for a well-formed ZERN name, as the fake applies it.
+bool fake_name_is_valid(const char* name);
+
+// A fresh module context over the fake seams with the fake library installed, VISA set as
+// given, and board detection counted as done (boards are declared with add_board).
+struct EntryBench {
+  explicit EntryBench(bool visa = true);
+  ModuleContext& context() { return *fake.context; }
+  void set_visa_present(bool visa);
+  void add_board(int number, bool configured = false);
+  bool configured(int number) const;
+
+  FakePlatform fake;
+  FakeUtilityLibrary store;
+};
+
+}  // namespace brisel::fakes

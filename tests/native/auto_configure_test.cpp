@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entries/entry_operations.h"
+#include "fake_utility_library.h"
+
+namespace brisel {
+namespace {
+
+struct Line {
+  std::string row;
+  EntryHandle handle;
+};
+
+std::vector<Line> g_lines;
+
+int BRISEL_CDECL record_line(const char* row, EntryHandle handle) {
+  g_lines.push_back(Line{row, handle});
+  return 1;
+}
+
+int BRISEL_CDECL refuse_removal(const char*) {
+  ADD_FAILURE() << "automatic configuration removes no line";
+  return 0;
+}
+
+class AutoConfigureTest : public ::testing::Test {
+ protected:
+  AutoConfigureTest() {
+    g_lines.clear();
+    bench.context().callbacks = &callbacks;
+    std::snprintf(bench.context().boards.ni_version_text,
+                  sizeof bench.context().boards.ni_version_text, "%s", "2.0");
+  }
+  ~AutoConfigureTest() override { g_lines.clear(); }
+
+  std::vector<std::string> rows() const {
+    std::vector<std::string> texts;
+    for (const Line& line : g_lines) texts.push_back(line.row);
+    return texts;
+  }
+
+  HostCallbacks callbacks = {&record_line, &refuse_removal};
+  fakes::EntryBench bench;
+};
+
+TEST_F(AutoConfigureTest, BoardsZeroAndOneWithVisa) {
+  bench.add_board(0);
+  bench.add_board(1);
+  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB0\tgpib0", " GPIB1\tgpib1"}));
+  ASSERT_EQ(g_lines.size(), 2u);
+  EXPECT_STREQ(entry_handle_key(g_lines[0].handle), "Intf1");
+  EXPECT_STREQ(entry_handle_key(g_lines[1].handle), "Intf2");
+  EXPECT_EQ(entry_handle_active(g_lines[0].handle), 1);
+  EXPECT_EQ(bench.store.text("Intf1", "LU"), "32");
+  EXPECT_EQ(bench.store.text("Intf2", "LU"), "33");
+  EXPECT_EQ(bench.store.text("Intf2", "VISAName"), "GPIB1");
+  EXPECT_EQ(bench.store.text("Intf2", "BoardNumber"), "1");
+  EXPECT_TRUE(bench.configured(0));
+  EXPECT_TRUE(bench.configured(1));
+  EXPECT_TRUE(bench.fake.user.boxes.empty());
+}
+
+TEST_F(AutoConfigureTest, BoardsZeroAndOneWithoutVisa) {
+  bench.set_visa_present(false);
+  bench.add_board(0);
+  bench.add_board(1);
+  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"n/a\tgpib0", "n/a\tgpib1"}));
+  EXPECT_FALSE(bench.store.has_value("Intf1", "VISAName"));
+  // Without a stored VISA name only the ZERN names are reserved; the units follow the names'
+  // numbers all the same.
+  EXPECT_EQ(bench.store.text("Intf1", "LU"), "32");
+  EXPECT_EQ(bench.store.text("Intf2", "LU"), "33");
+}
+
+TEST_F(AutoConfigureTest, ConfiguredBoardsAreSkippedAndASecondCallCreatesNothing) {
+  bench.add_board(0, /*configured=*/true);
+  bench.store.names = {"gpib0"};
+  bench.store.visa_names = {"GPIB0"};
+  bench.store.logical_units = {32};
+  bench.add_board(2);
+  auto_configure_interfaces(bench.context());
+  EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
+
+  g_lines.clear();
+  bench.store.clear_calls();
+  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  EXPECT_TRUE(g_lines.empty());
+  EXPECT_TRUE(bench.store.calls.empty());
+}
+
+TEST_F(AutoConfigureTest, TakenNameMovesBothNamesAndTheUnitSearch) {
+  bench.add_board(1);
+  bench.store.names = {"gpib1"};
+  auto_configure_interfaces(bench.context());
+  EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
+  EXPECT_EQ(bench.store.text("Intf1", "LU"), "34");
+  EXPECT_EQ(bench.store.text("Intf1", "BoardNumber"), "1");
+}
+
+TEST_F(AutoConfigureTest, FailedCreationSkipsOnlyThatBoard) {
+  bench.add_board(0);
+  bench.add_board(1);
+  bench.store.failing_creates = 1;
+  auto_configure_interfaces(bench.context());
+  EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB1\tgpib1"}));
+  EXPECT_FALSE(bench.configured(0));
+  EXPECT_TRUE(bench.configured(1));
+}
+
+TEST_F(AutoConfigureTest, VersionGate) {
+  struct Case {
+    const char* label;
+    const char* version;
+    bool declared;  // board 3 declared in the INI file
+    bool configured;
+  };
+  const Case cases[] = {
+      {"1.4, nothing declared", "1.4", false, false},
+      {"empty version, nothing declared", "", false, false},
+      {"1.4, board declared", "1.4", true, true},
+      {"1.5, nothing declared", "1.5", false, true},
+  };
+  for (const Case& c : cases) {
+    g_lines.clear();
+    fakes::EntryBench fresh;
+    fresh.context().callbacks = &callbacks;
+    fresh.add_board(3);
+    fresh.context().boards.forced_board_count = c.declared ? 1 : 0;
+    std::snprintf(fresh.context().boards.ni_version_text,
+                  sizeof fresh.context().boards.ni_version_text, "%s", c.version);
+    EXPECT_EQ(auto_configure_interfaces(fresh.context()), 0) << c.label;
+    EXPECT_EQ(fresh.configured(3), c.configured) << c.label;
+    EXPECT_EQ(g_lines.size(), c.configured ? 1u : 0u) << c.label;
+    if (!c.configured) {
+      EXPECT_TRUE(fresh.store.calls.empty()) << c.label;
+    }
+    EXPECT_TRUE(fresh.fake.user.boxes.empty()) << c.label;
+  }
+}
+
+TEST_F(AutoConfigureTest, WithoutRegisteredCallbacksEntriesAreStillCreated) {
+  bench.context().callbacks = nullptr;
+  bench.add_board(0);
+  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  EXPECT_TRUE(bench.configured(0));
+  EXPECT_EQ(bench.store.text("Intf1", "Name"), "gpib0");
+}
+
+}  // namespace
+}  // namespace brisel
