@@ -1,0 +1,121 @@
+// Start-up and shut-down of the real module: the binding of the configuration utility
+// library, the refused load without boards, and the fatal error that ends the process.
+#include <ostream>
+#include <string>
+
+#include "support/wine_fixture.h"
+
+namespace brisel_wine {
+namespace {
+
+bool utility_library_loaded() {
+  return GetModuleHandleA("tarnex32.dll") != nullptr;
+}
+
+std::string module_path(HMODULE module) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(module, path, sizeof path);
+  return path;
+}
+
+using StartupTest = WineTest;
+
+TEST_F(StartupTest, LoadBindsTheUtilityLibraryUnderTheBaseDirectoryAndUnloadReleasesIt) {
+  install_suite_with_boards("GPIB0=yes\r\n", "");
+  LoadedPlugin plugin;
+  ASSERT_TRUE(plugin.loaded()) << "error " << plugin.load_error();
+  HMODULE utility = GetModuleHandleA("tarnex32.dll");
+  ASSERT_NE(utility, nullptr);
+  EXPECT_EQ(lstrcmpiA(module_path(utility).c_str(), folder.file("plinth\\tarnex32.dll").c_str()), 0)
+      << module_path(utility);
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_TRUE(plugin.unload());
+  EXPECT_FALSE(utility_library_loaded());
+}
+
+TEST_F(StartupTest, NoBoardRefusesTheLoadSilentlyAndReleasesTheUtilityLibrary) {
+  install_suite_with_boards("", "");
+  LoadedPlugin plugin;
+  EXPECT_FALSE(plugin.loaded());
+  EXPECT_EQ(GetModuleHandleA("brisel32.dll"), nullptr);
+  EXPECT_FALSE(utility_library_loaded());
+  EXPECT_TRUE(answerer.boxes().empty());
+}
+
+TEST_F(StartupTest, EveryLoadDetectsAfresh) {
+  install_suite_with_boards("", "");
+  EXPECT_FALSE(LoadedPlugin().loaded());
+  ASSERT_TRUE(set_simulated_boards("4"));
+  EXPECT_TRUE(LoadedPlugin().loaded());
+  ASSERT_TRUE(set_simulated_boards(""));
+  EXPECT_FALSE(LoadedPlugin().loaded());
+}
+
+TEST_F(StartupTest, LoaderReportsALoadAndARefusal) {
+  install_suite_with_boards("", "1");
+  ChildRun loaded = run_loader_here();
+  ASSERT_TRUE(loaded.started);
+  EXPECT_EQ(loaded.exit_code, kLoaderLoaded) << loaded.output;
+  EXPECT_TRUE(parse_loader_output(loaded.output).said_loaded);
+
+  ASSERT_TRUE(set_simulated_boards(""));
+  ChildRun refused = run_loader_here();
+  EXPECT_EQ(refused.exit_code, kLoaderRefused) << refused.output;
+  LoaderReport report = parse_loader_output(refused.output);
+  EXPECT_TRUE(report.said_refused);
+  EXPECT_TRUE(report.boxes.empty());
+}
+
+// How the configuration utility library can be unusable: missing, not a library, without
+// its entry function, or with one that answers nonzero.
+struct UnusableLibrary {
+  const char* kind;
+  bool with_board;
+};
+
+void PrintTo(const UnusableLibrary& library, std::ostream* out) {
+  *out << library.kind << (library.with_board ? " with a board" : " without a board");
+}
+
+class FatalStartupTest : public WineTest, public ::testing::WithParamInterface<UnusableLibrary> {};
+
+TEST_P(FatalStartupTest, ShowsTheFatalBoxAndEndsTheProcessWithCodeOne) {
+  const UnusableLibrary& library = GetParam();
+  ASSERT_TRUE(set_base_directory(folder.path()));
+  ASSERT_TRUE(folder.make_folder("plinth"));
+  if (std::string(library.kind) != "missing") {
+    ASSERT_TRUE(folder.install_utility_library(broken_utility_library(library.kind)));
+  }
+  if (library.with_board) {
+    ASSERT_TRUE(folder.write_plinth_ini("[CfgNi488]\r\nGPIB0=yes\r\n"));
+  }
+  ASSERT_TRUE(set_simulated_boards(library.with_board ? "1" : ""));
+  ASSERT_TRUE(set_simulated_answer(1));
+
+  ChildRun run = run_loader_here();
+  ASSERT_TRUE(run.started);
+  ASSERT_FALSE(run.timed_out) << run.output;
+  EXPECT_EQ(run.exit_code, 1u) << run.output;
+  LoaderReport report = parse_loader_output(run.output);
+  ASSERT_EQ(report.boxes.size(), 1u) << run.output;
+  EXPECT_EQ(report.boxes[0].first, "FATAL ERROR");
+  EXPECT_EQ(report.boxes[0].second, "Unable to load tarnex dll");
+  EXPECT_FALSE(report.said_loaded);
+  EXPECT_FALSE(report.said_refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnusableLibraries, FatalStartupTest,
+    ::testing::Values(UnusableLibrary{"missing", true}, UnusableLibrary{"missing", false},
+                      UnusableLibrary{"not-a-dll", true}, UnusableLibrary{"no-entry", true},
+                      UnusableLibrary{"refusing", true}, UnusableLibrary{"refusing", false}),
+    [](const ::testing::TestParamInfo<UnusableLibrary>& info) {
+      std::string name = info.param.kind;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name + (info.param.with_board ? "_with_board" : "_without_board");
+    });
+
+}  // namespace
+}  // namespace brisel_wine

@@ -1,0 +1,187 @@
+#include "child_process.h"
+
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+#include "test_paths.h"
+
+namespace brisel_wine {
+namespace {
+
+std::string quote_argument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The caller's environment with the given variables added or replaced, as a block.
+std::string environment_block(const std::map<std::string, std::string>& changes) {
+  std::map<std::string, std::string> variables;  // by upper-case name: names ignore case
+  std::map<std::string, std::string> spelling;
+  if (char* block = GetEnvironmentStringsA()) {
+    for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
+      const char* equals = std::strchr(entry + 1, '=');  // "=C:" entries start with '='
+      if (equals == nullptr) continue;
+      std::string name(entry, equals);
+      variables[upper(name)] = equals + 1;
+      spelling[upper(name)] = name;
+    }
+    FreeEnvironmentStringsA(block);
+  }
+  for (const auto& [name, value] : changes) {
+    variables[upper(name)] = value;
+    spelling[upper(name)] = name;
+  }
+  std::string result;
+  for (const auto& [key, value] : variables) {
+    result += spelling[key] + "=" + value;
+    result += '\0';
+  }
+  result += '\0';
+  return result;
+}
+
+}  // namespace
+
+ChildRun run_child(const std::string& program, const std::vector<std::string>& arguments,
+                   const ChildOptions& options) {
+  ChildRun run;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+
+  std::string command_line = quote_argument(program);
+  for (const std::string& argument : arguments) command_line += " " + quote_argument(argument);
+  std::string environment = environment_block(options.environment);
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = write_end;
+  startup.hStdError = write_end;
+  PROCESS_INFORMATION process = {};
+  run.started = CreateProcessA(
+                    program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0, &environment[0],
+                    options.working_directory.empty() ? nullptr : options.working_directory.c_str(),
+                    &startup, &process) != 0;
+  CloseHandle(write_end);
+  if (!run.started) {
+    CloseHandle(read_end);
+    return run;
+  }
+
+  // Read until the child and everything that inherited the pipe have closed it.
+  DWORD started_at = GetTickCount();
+  char buffer[4096];
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr)) break;
+    if (available > 0) {
+      DWORD got = 0;
+      if (!ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+      run.output.append(buffer, got);
+      continue;
+    }
+    if (GetTickCount() - started_at > options.timeout_ms) {
+      run.timed_out = true;
+      TerminateProcess(process.hProcess, 255);
+      break;
+    }
+    if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+      // Drain what is left.
+      while (PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        DWORD got = 0;
+        if (!ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+        run.output.append(buffer, got);
+      }
+      break;
+    }
+  }
+  WaitForSingleObject(process.hProcess, 5000);
+  GetExitCodeProcess(process.hProcess, &run.exit_code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(read_end);
+  return run;
+}
+
+std::string escape_field(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string unescape_field(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      plain += text[i];
+      continue;
+    }
+    char next = text[++i];
+    plain += next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+  }
+  return plain;
+}
+
+LoaderReport parse_loader_output(const std::string& output) {
+  LoaderReport report;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "loaded") report.said_loaded = true;
+    if (line == "refused") report.said_refused = true;
+    if (line.rfind("box\t", 0) != 0) continue;
+    std::size_t second = line.find('\t', 4);
+    if (second == std::string::npos) continue;
+    report.boxes.emplace_back(unescape_field(line.substr(4, second - 4)),
+                              unescape_field(line.substr(second + 1)));
+  }
+  return report;
+}
+
+ChildRun run_loader(const std::string& hkcu_scratch_key, const ChildOptions& options,
+                    const std::string& loader_directory) {
+  std::string directory = loader_directory.empty() ? program_directory() : loader_directory;
+  return run_child(join_path(directory, "wine_loader.exe"), {"--hklm", hkcu_scratch_key}, options);
+}
+
+}  // namespace brisel_wine

@@ -1,0 +1,54 @@
+// Runs a helper program to its end and collects its exit code and its standard output: for
+// what ends the whole process, as the fatal start-up error does.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace brisel_wine {
+
+struct ChildRun {
+  bool started = false;
+  bool timed_out = false;
+  DWORD exit_code = 0;
+  std::string output;  // standard output and standard error, as written
+};
+
+struct ChildOptions {
+  std::string working_directory;                   // empty: the caller's
+  std::map<std::string, std::string> environment;  // added to or replacing the caller's
+  DWORD timeout_ms = 120000;
+};
+
+ChildRun run_child(const std::string& program, const std::vector<std::string>& arguments,
+                   const ChildOptions& options = ChildOptions());
+
+// --- wine_loader.exe ------------------------------------------------------------------
+// The loader loads brisel32.dll as the host does, answers and reports every message box on
+// standard output, and exits with one of these codes. A fatal start-up error ends it with
+// the module's own exit code instead (1).
+inline constexpr DWORD kLoaderLoaded = 0;
+inline constexpr DWORD kLoaderRefused = 2;
+inline constexpr DWORD kLoaderUsage = 3;
+
+struct LoaderReport {
+  std::vector<std::pair<std::string, std::string>> boxes;  // caption, text
+  bool said_loaded = false;
+  bool said_refused = false;
+};
+
+// One output line per box: "box", TAB, caption, TAB, text, with backslash, TAB, CR and LF
+// written as \\, \t, \r and \n.
+std::string escape_field(const std::string& text);
+std::string unescape_field(const std::string& text);
+LoaderReport parse_loader_output(const std::string& output);
+
+// Runs wine_loader.exe from the given directory (by default the one beside the test
+// program), its HKLM redirected to the scratch key under HKCU.
+ChildRun run_loader(const std::string& hkcu_scratch_key, const ChildOptions& options = {},
+                    const std::string& loader_directory = std::string());
+
+}  // namespace brisel_wine
