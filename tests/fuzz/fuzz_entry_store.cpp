@@ -190,6 +190,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  // Now and then a library whose text reads fail or come back without their NUL: only the
+  // checks that hold whatever the reads give apply then.
+  const int reads = input.ConsumeIntegralInRange(0, 9);
+  if (reads == 1) store.string_reads = FakeUtilityLibrary::StringReads::failing;
+  if (reads == 2) store.string_reads = FakeUtilityLibrary::StringReads::unterminated;
+  const bool faulty = reads == 1 || reads == 2;
+
   for (int step = input.ConsumeIntegralInRange(1, 6); step > 0; --step) {
     const Reservations before = reservations(store);
     const std::vector<int32_t> marks_before = marks(context);
@@ -207,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(bench.fake.user.boxes.size() == boxes_before + 1);
           check(bench.fake.user.boxes.back().text == context.message_buffer);
           check(store.changes().back() == "set_entry_state(" + key + ", nigpib, 0)");
-        } else {
+        } else if (!faulty) {
           check(bench.fake.user.boxes.size() == boxes_before);
           check(store.names.count(cut(store, key, "Name", 32)) == 1);
           int32_t board = 0;
@@ -237,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 2: {  // a written record reads back whole, and is reserved
-        if (!store.has_entry(key)) break;
+        if (!store.has_entry(key) || faulty) break;
         const InterfaceRecord record = some_record(input);
         brisel::write_entry_values(context, key.c_str(), record);
         check_reads_back(context, key, record, visa);
@@ -276,6 +283,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (keys_before.count(k) == 0) made = k;
         }
         check(!made.empty() && made.size() < kNewEntryKeySize);
+        if (faulty) {
+          check(created == (has_row ? 1 : 0));
+          key = made;
+          break;
+        }
         check_reads_back(context, made, record, visa);
         if (has_row) {
           check(created == 1 && handle != nullptr && made == handle->key && handle->active == 1);
@@ -287,6 +299,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 4: {  // releasing frees the stored values and nothing else
+        if (faulty) {
+          brisel::release_entry_names(context, key.c_str());
+          break;
+        }
         const std::string name = cut(store, key, "Name", 32);
         const std::string visa_name = cut(store, key, "VISAName", 32);
         brisel::release_entry_names(context, key.c_str());
@@ -311,6 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int release = input.ConsumeBool() ? 1 : 0;
         const std::string name = cut(store, key, "Name", 32);
         const int deleted = brisel::delete_interface_entry(context, key.c_str(), release);
+        check(!store.has_entry(key));
+        if (faulty) break;
         check(deleted == (has_row ? 1 : 0));
         check(!store.has_entry(key));
         std::vector<int32_t> expected = marks_before;
