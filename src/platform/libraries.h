@@ -22,6 +22,10 @@ class Libraries {
   virtual Handle load_from_safe_directories(const char* name) = 0;
 
   virtual void* find_symbol(Handle library, const char* name) = 0;
+
+  // The directory of the program the module runs in, without a trailing backslash;
+  // false when it cannot be had whole within size.
+  virtual bool application_directory(char* buffer, uint32_t size) = 0;
   virtual void release(Handle library) = 0;
 };
 

@@ -1,6 +1,7 @@
 // The seams the module's logic talks to, bundled for the module context.
 #pragma once
 
+#include "platform/dialog_view.h"
 #include "platform/libraries.h"
 #include "platform/memory.h"
 #include "platform/profile.h"
@@ -15,6 +16,7 @@ struct Platform {
   Libraries& libraries;
   User& user;
   Memory& memory;
+  DialogRunner& dialogs;
 };
 
 }  // namespace brisel

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "platform/win32/dialog_win32.h"
 #include "platform/win32/win32_platform.h"
 #include "plugin/module_context.h"
 #include "plugin/plugin_app.h"
@@ -15,9 +16,10 @@ brisel::Win32Profile g_profile;
 brisel::Win32Libraries g_libraries;
 brisel::Win32User g_user;
 brisel::Win32Memory g_memory;
+brisel::Win32DialogRunner g_dialogs;
 
 brisel::ModuleContext g_context(
-    brisel::Platform{g_registry, g_profile, g_libraries, g_user, g_memory});
+    brisel::Platform{g_registry, g_profile, g_libraries, g_user, g_memory, g_dialogs});
 
 // Constructed while the module loads, destroyed when it is unloaded.
 brisel::CPluginApp g_app(g_context);

@@ -29,8 +29,9 @@ const char* base_directory(ModuleContext& context);
 int visa_present(ModuleContext& context);
 
 // Forms the base directory followed by relative_path (which starts with a backslash) in
-// path. False, with path empty, when the base directory was too long to read or the whole
-// path does not fit: a cut path would name another file.
+// path; a base that is not fully qualified is taken under the host program's directory.
+// False, with path empty, when the base directory was too long to read or the whole path
+// does not fit: a cut path would name another file.
 bool path_under_base_directory(ModuleContext& context, const char* relative_path, char* path,
                                std::size_t size);
 

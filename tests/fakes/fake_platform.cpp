@@ -69,6 +69,14 @@ void* FakeLibraries::find_symbol(Handle library, const char* name) {
   return symbol == found.symbols.end() ? nullptr : symbol->second;
 }
 
+bool FakeLibraries::application_directory(char* buffer, uint32_t size) {
+  if (application_directory_path.empty() || application_directory_path.size() >= size) {
+    return false;
+  }
+  copy_text(application_directory_path, buffer, size);
+  return true;
+}
+
 void FakeLibraries::release(Handle) { --loaded_; }
 
 void* FakeMemory::allocate(std::size_t size) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_dialog_view.h"
 #include "fake_registry.h"
 #include "platform/platform.h"
 #include "plugin/module_context.h"
@@ -44,6 +45,8 @@ class FakeLibraries final : public Libraries {
   std::map<std::string, std::string> files;
   // Loadable libraries by the path (or plain name) they are loaded with.
   std::map<std::string, FakeLibrary> libraries;
+  // The host program's directory; empty: it cannot be had.
+  std::string application_directory_path = "C:\\Host";
   // Plain names that only the unsafe search (current directory, PATH) would find.
   std::set<std::string> only_in_current_directory;
 
@@ -60,6 +63,7 @@ class FakeLibraries final : public Libraries {
   Handle load(const char* path) override;
   Handle load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
+  bool application_directory(char* buffer, uint32_t size) override;
   void release(Handle library) override;
 
  private:
@@ -109,12 +113,13 @@ struct FakePlatform {
   FakeLibraries libraries;
   FakeUser user;
   FakeMemory memory;
+  FakeDialogRunner dialogs;
   std::unique_ptr<ModuleContext> context =
-      std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory});
+      std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory, dialogs});
 
   // A fresh context over the same seams, as after the module is loaded again.
   void reload() {
-    context = std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory});
+    context = std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory, dialogs});
   }
 };
 

@@ -56,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string relative = input.ConsumeRandomLengthString(300);
   if (!relative.empty() && relative.find('\0') == std::string::npos) {
     if (brisel::path_under_base_directory(context, relative.c_str(), path, sizeof path)) {
-      if (std::string(path) != std::string(base) + relative) __builtin_trap();
+      // Whole: the base (anchored when it is not fully qualified) and all of relative.
+      std::string formed(path);
+      if (formed.size() < relative.size() ||
+          formed.compare(formed.size() - relative.size(), relative.size(), relative) != 0) {
+        __builtin_trap();
+      }
     } else if (path[0] != '\0') {
       __builtin_trap();
     }

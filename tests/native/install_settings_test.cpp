@@ -124,7 +124,7 @@ TEST_F(InstallSettingsTest, BaseDirectoryFillingItsBufferWithoutNulFormsNoPath) 
 }
 
 TEST_F(InstallSettingsTest, PathThatWouldNotFitIsNotCut) {
-  std::string base(240, 'd');
+  std::string base = "C:\\" + std::string(237, 'd');
   fake.registry.put_string(kRoot, "BaseDir", base);
   char path[256];
   EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path, sizeof path));

@@ -94,12 +94,38 @@ TEST_F(UtilityLibraryTest, FailuresLeaveNothingLoaded) {
   }
 }
 
-TEST_F(UtilityLibraryTest, DefaultBaseDirectoryIsTheCurrentOne) {
+TEST_F(UtilityLibraryTest, BaseDirectoryDependingOnTheCurrentOneStandsOnTheHostsDirectory) {
+  // Code is never loaded from wherever the process happens to be.
+  struct Case {
+    const char* label;
+    const char* stored;  // nullptr: no BaseDir, so "."
+    const char* path;
+  };
+  const Case cases[] = {
+      {"no BaseDir", nullptr, "C:\\Host\\plinth\\tarnex32.dll"},
+      {"empty", "", "C:\\Host\\plinth\\tarnex32.dll"},
+      {"relative", "suite", "C:\\Host\\suite\\plinth\\tarnex32.dll"},
+      {"rooted", "\\suite", "C:\\suite\\plinth\\tarnex32.dll"},
+      {"UNC", "\\\\server\\suite", "\\\\server\\suite\\plinth\\tarnex32.dll"},
+  };
+  for (const Case& c : cases) {
+    fakes::FakePlatform fresh;
+    if (c.stored != nullptr) fresh.registry.put_string(kRoot, "BaseDir", c.stored);
+    fakes::FakeLibrary library;
+    library.symbols["get_tarnex_entry_pts_ex"] = reinterpret_cast<void*>(&fake_get_entry_points);
+    fresh.libraries.add_file_library(c.path, library);
+    EXPECT_TRUE(load_utility_library(*fresh.context)) << c.label;
+  }
+}
+
+TEST_F(UtilityLibraryTest, UnknownHostDirectoryLoadsNothingForARelativeBase) {
   fakes::FakePlatform fresh;
+  fresh.libraries.application_directory_path.clear();
   fakes::FakeLibrary library;
   library.symbols["get_tarnex_entry_pts_ex"] = reinterpret_cast<void*>(&fake_get_entry_points);
   fresh.libraries.add_file_library(".\\plinth\\tarnex32.dll", library);
-  EXPECT_TRUE(load_utility_library(*fresh.context));
+  EXPECT_FALSE(load_utility_library(*fresh.context));
+  EXPECT_TRUE(fresh.libraries.loaded_paths.empty());
 }
 
 TEST_F(UtilityLibraryTest, BaseDirectoryTooLongIsTreatedAsAMissingLibrary) {

@@ -24,6 +24,16 @@ void* Win32Libraries::find_symbol(Handle library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
+bool Win32Libraries::application_directory(char* buffer, uint32_t size) {
+  DWORD length = GetModuleFileNameA(nullptr, buffer, size);
+  if (length == 0 || length >= size) return false;
+  char* separator = buffer + length;
+  while (separator > buffer && *separator != '\\') --separator;
+  if (separator == buffer) return false;
+  *separator = '\0';
+  return true;
+}
+
 void Win32Libraries::release(Handle library) {
   FreeLibrary(static_cast<HMODULE>(library));
 }

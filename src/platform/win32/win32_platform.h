@@ -29,6 +29,7 @@ class Win32Libraries final : public Libraries {
   Handle load(const char* path) override;
   Handle load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
+  bool application_directory(char* buffer, uint32_t size) override;
   void release(Handle library) override;
 };
 

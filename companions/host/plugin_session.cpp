@@ -1,0 +1,132 @@
+#include "host/plugin_session.h"
+
+#include <cstdio>
+
+#include "host/box_watch.h"
+#include "host/exit_codes.h"
+#include "host/find_export.h"
+#include "host/interface_row.h"
+#include "host/suite_settings.h"
+#include "host/visible_text.h"
+
+namespace tessera_host {
+namespace {
+
+constexpr int kGetEntryPointsOrdinal = 10;
+
+// The callbacks carry no context of their own; the host drives one plug-in at a time.
+PluginSession* g_session = nullptr;
+
+std::string handle_key(EntryHandle handle) {
+  if (handle == nullptr) return "";
+  return std::string(entry_handle_key(handle), strnlen(entry_handle_key(handle), 32));
+}
+
+int BRISEL_CDECL add_interface_line(const char* row, EntryHandle handle) {
+  std::string text = row != nullptr ? row : "";
+  std::printf("add_interface_line(%s, entry %s)\n", quoted(text).c_str(),
+              handle != nullptr ? quoted(handle_key(handle)).c_str() : "(no handle)");
+  if (g_session != nullptr) g_session->list.add(text, handle);
+  return 1;
+}
+
+int BRISEL_CDECL remove_interface_line(const char* row) {
+  std::string text = row != nullptr ? row : "";
+  bool removed = g_session != nullptr && g_session->list.remove_row(text);
+  std::printf("remove_interface_line(%s)%s\n", quoted(text).c_str(),
+              removed ? "" : " -- no line has this text");
+  return removed ? 1 : 0;
+}
+
+std::string host_directory() {
+  char path[MAX_PATH] = {};
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return ".";
+  std::string directory(path, length);
+  std::string::size_type slash = directory.find_last_of("\\/");
+  return slash == std::string::npos ? "." : directory.substr(0, slash);
+}
+
+}  // namespace
+
+int open_plugin(PluginSession& session) {
+  std::string path = host_directory() + "\\brisel32.dll";
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    std::fprintf(stderr, "tessera-host: the plug-in %s was not found beside the host\n",
+                 path.c_str());
+    return kExitUsage;
+  }
+  // A full path: the plug-in is never looked for along the search path.
+  session.module = LoadLibraryA(path.c_str());
+  if (session.module == nullptr) {
+    DWORD error = GetLastError();
+    if (error == ERROR_DLL_INIT_FAILED) {
+      std::fprintf(stderr,
+                   "tessera-host: the plug-in refused to load: no NI GPIB board was found\n");
+    } else {
+      std::fprintf(stderr, "tessera-host: %s could not be loaded (error %lu)\n", path.c_str(),
+                   static_cast<unsigned long>(error));
+    }
+    return kExitUsage;
+  }
+  auto get_entry_points =
+      find_export<GetEntryPointsFn>(session.module, MAKEINTRESOURCEA(kGetEntryPointsOrdinal));
+  if (get_entry_points == nullptr) {
+    std::fprintf(stderr, "tessera-host: %s has no get_entry_points (ordinal 10)\n", path.c_str());
+    close_plugin(session);
+    return kExitUsage;
+  }
+  get_entry_points(session.table);
+  for (int index = 0; index < kEntryPointSlotCount; ++index) {
+    if (session.table[index] == nullptr) {
+      std::fprintf(stderr, "tessera-host: the plug-in left slot %d of its entry table empty\n",
+                   index);
+      close_plugin(session);
+      return kExitUsage;
+    }
+  }
+  session.callbacks.add_interface_line = add_interface_line;
+  session.callbacks.remove_interface_line = remove_interface_line;
+  g_session = &session;
+  session.slot<RegisterTesseraCallbacksFn>(kSlotRegisterTesseraCallbacks)(&session.callbacks);
+  return kExitOk;
+}
+
+std::string stored_entry_row(const PluginSession& session, const std::string& key) {
+  std::string visa_name = visa_present() ? entry_text(session.store, key, "VISAName") : "n/a";
+  return interface_row(visa_name, entry_text(session.store, key, "Name"));
+}
+
+int validate_stored_entries(PluginSession& session, bool announce_rejections) {
+  std::string error;
+  if (!bind_store(session.store, error)) {
+    std::fprintf(stderr, "tessera-host: the configuration store is not reachable: %s\n",
+                 error.c_str());
+    return kExitStore;
+  }
+  auto validate = session.slot<ValidExistingInterfaceEntryFn>(kSlotValidExistingInterfaceEntry);
+  // The keys are taken first: validation writes to the store.
+  for (const std::string& key : stored_keys(session.store, "nigpib")) {
+    ValidationResult result;
+    result.key = key;
+    std::size_t first_box = boxes_shown();
+    result.accepted = validate(key.c_str()) != 0;
+    for (std::size_t box = first_box; box < boxes_shown(); ++box) result.boxes.push_back(box);
+    if (result.accepted) {
+      session.list.add(stored_entry_row(session, key), session.store.entry_handle(key.c_str()));
+    }
+    if (announce_rejections && !result.accepted) {
+      std::printf("stored entry %s rejected at start-up\n", quoted(key).c_str());
+    }
+    session.validation.push_back(result);
+  }
+  return kExitOk;
+}
+
+void close_plugin(PluginSession& session) {
+  if (session.module != nullptr) FreeLibrary(session.module);
+  session.module = nullptr;
+  if (g_session == &session) g_session = nullptr;
+}
+
+}  // namespace tessera_host

@@ -1,0 +1,98 @@
+#include "dialogs/board_select_dialog.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "boards/board_inventory.h"
+#include "dialogs/data_exchange.h"
+#include "dialogs/dialog_ids.h"
+#include "platform/user.h"
+#include "plugin/host_contract.h"
+#include "plugin/module_context.h"
+
+namespace brisel {
+
+namespace {
+
+constexpr int kTextSize = 2048;
+constexpr int kCaptionSize = 64;
+
+const MessageMapEntry kBoardSelectMessageMap[] = {
+    on_command<CBoardSelectDialog, &CBoardSelectDialog::OnHelp>(kIdSelectHelp, kBnClicked),
+    on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListErrSpace>(kIdSelectBoardList,
+                                                                        kLbnErrSpace),
+    on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListSelChange>(kIdSelectBoardList,
+                                                                         kLbnSelChange),
+};
+
+}  // namespace
+
+CBoardSelectDialog::CBoardSelectDialog(ModuleContext& context, WindowHandle parent)
+    : CDialog(context, kBoardSelectTemplate, parent) {}
+
+CBoardSelectDialog::~CBoardSelectDialog() = default;
+
+MessageMap CBoardSelectDialog::GetMessageMap() const {
+  return MessageMap{kBoardSelectMessageMap, static_cast<int>(std::size(kBoardSelectMessageMap))};
+}
+
+void CBoardSelectDialog::DoDataExchange(DataExchange& exchange) {
+  DDX_Control(exchange, kIdSelectBoardList, m_boardList);
+  DDX_LBString(exchange, kIdSelectBoardList, m_selection);
+}
+
+int CBoardSelectDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  context().fill_target = this;
+  enumerate_unconfigured_boards(context(), &CBoardSelectDialog::AddBoardToList);
+  context().fill_target = nullptr;
+
+  char text[kTextSize];
+  std::snprintf(text, sizeof text,
+                "The list box below identifies all %s interfaces that have not been "
+                "configured.  Select the %s interface you want to configure from the list.",
+                kInterfaceDescription, kInterfaceDescription);
+  view().set_text(kIdSelectExplanation, text);
+  return 1;
+}
+
+int CBoardSelectDialog::AddBoardToList(ModuleContext& context, const char* name) {
+  auto* target = static_cast<CBoardSelectDialog*>(context.fill_target);
+  if (target == nullptr) return 0;
+  // The list sorts; whatever lands first is selected, so the first board in sorted order
+  // ends up selected and in m_selection. A refused name (kLbErr, kLbErrSpace) is skipped.
+  if (target->m_boardList.AddString(name) == 0) {
+    target->m_boardList.SetCurSel(0);
+    target->UpdateData(true);
+  }
+  return 1;
+}
+
+void CBoardSelectDialog::OnOK() {
+  if (m_boardList.GetCurSel() != kLbErr) UpdateData(true);
+  CDialog::OnOK();
+}
+
+void CBoardSelectDialog::OnCancel() {
+  m_selection.clear();
+  CDialog::OnCancel();
+}
+
+void CBoardSelectDialog::OnHelp() {
+  char text[kTextSize];
+  char caption[kCaptionSize];
+  std::snprintf(text, sizeof text,
+                "The %s interface provides Quorra support for\nNational Instruments GPIB "
+                "cards.\n\n",
+                kInterfaceDescription);
+  std::snprintf(caption, sizeof caption, "%s Help", kInterfaceDescription);
+  context().platform.user.message_box(nullptr, text, caption, kBoxTaskModal);
+}
+
+void CBoardSelectDialog::OnListErrSpace() {}
+
+void CBoardSelectDialog::OnListSelChange() {
+  UpdateData(true);
+}
+
+}  // namespace brisel

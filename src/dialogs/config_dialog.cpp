@@ -1,0 +1,193 @@
+#include "dialogs/config_dialog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "dialogs/data_exchange.h"
+#include "dialogs/dialog_ids.h"
+#include "entries/entry_store.h"
+#include "entries/interface_record.h"
+#include "platform/user.h"
+#include "plugin/module_context.h"
+#include "plugin/utility_library.h"
+
+namespace brisel {
+
+namespace {
+
+constexpr char kHelpText[] =
+    "The '%s' interface allows you to use ZERN and Corvane VISA\nwith an NI GPIB board.  Note "
+    "that National Instruments GPIB software must\nfirst be installed and configured on your "
+    "computer before you can access\nthe NI GPIB card.\n\nYou can configure the following "
+    "information:\n\n - ZERN Interface Name: A unique symbolic name that ZERN uses to\n    "
+    "identify this interface. It must be an alphanumeric string beginning\n    with a "
+    "letter.\n\n - VISA Interface Name: A unique symbolic name that VISA uses to\n    identify "
+    "this interface. It is of the form GPIBn, where 'n' is a number.\n\n - Logical Unit: A "
+    "unique number that is used to identify this\n    interface. It is an integer in the range "
+    "of 1-10000.\n\n - Bus Address: The address of this GPIB interface card. Be sure that\n    "
+    "each device on a given bus has a unique GPIB address.\n\n - System Controller: Determines "
+    "if this interface addresses listeners\n    and talkers on the GPIB. Only one device on a "
+    "given bus can be\n    the System Controller.\n\n";
+
+constexpr char kUnreadableText[] =
+    "The settings of this interface cannot be read from the configuration store, so they "
+    "cannot be changed here.  Press Cancel to close this window. ";
+constexpr char kUnreadableCaption[] = "%s - Interface Cannot Be Read";
+
+constexpr int kHelpTextSize = 2048;
+constexpr int kCaptionSize = 64;
+constexpr int kVisaRangeMax = 32767;
+
+int32_t clamp_to_int32(long value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+int32_t number_after_prefix(const std::string& text) {
+  if (text.size() < 4) return 0;
+  errno = 0;
+  return clamp_to_int32(std::strtol(text.c_str() + 4, nullptr, 10));
+}
+
+int32_t as_flag(int32_t value) {
+  return value != 0 ? 1 : 0;
+}
+
+const MessageMapEntry kConfigMessageMap[] = {
+    on_command<CConfigDialog, &CConfigDialog::OnCommit>(kIdConfigOk, kBnClicked),
+    on_command<CConfigDialog, &CConfigDialog::OnHelp>(kIdConfigHelp, kBnClicked),
+    on_command<CConfigDialog, &CConfigDialog::OnDefaults>(kIdConfigDefaults, kBnClicked),
+    on_command<CConfigDialog, &CConfigDialog::OnNameChange>(kIdConfigName, kEnChange),
+    on_vscroll<CConfigDialog, &CConfigDialog::OnVScroll>(),
+    on_command<CConfigDialog, &CConfigDialog::OnEditVisaConfig>(kIdConfigEditVisa, kBnClicked),
+};
+
+}  // namespace
+
+int32_t board_number_of(const std::string& board_name) {
+  if (board_name.compare(0, 4, "GPIB") != 0) return 0;
+  return number_after_prefix(board_name);
+}
+
+int32_t visa_name_number(const std::string& visa_name) {
+  return number_after_prefix(visa_name);
+}
+
+CConfigDialog::CConfigDialog(ModuleContext& context, WindowHandle parent)
+    : CDialog(context, kConfigDialogTemplate, parent) {}
+
+CConfigDialog::~CConfigDialog() = default;
+
+MessageMap CConfigDialog::GetMessageMap() const {
+  return MessageMap{kConfigMessageMap, static_cast<int>(std::size(kConfigMessageMap))};
+}
+
+void CConfigDialog::DoDataExchange(DataExchange& exchange) {
+  DDX_Text(exchange, kIdConfigName, m_name);
+  DDV_MaxChars(exchange, m_name, kMaxNameLength);
+  DDX_Text(exchange, kIdConfigLogicalUnit, m_logicalUnit);
+  DDX_Check(exchange, kIdConfigSystemController, m_systemController);
+  DDX_Text(exchange, kIdConfigBusAddress, m_busAddress);
+  DDV_MinMaxInt(exchange, m_busAddress, 0, 30);
+  DDX_Text(exchange, kIdConfigVisaName, m_visaName);
+  DDX_Text(exchange, kIdConfigBoard, m_boardName);
+}
+
+int CConfigDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if ((m_mode & MODE_NEW) != 0) {
+    OnDefaults();
+  } else {
+    open_existing_entry();
+  }
+  // Bar 136 keeps the number of the VISA name in its position.
+  view().set_scroll_range(kIdConfigVisaArrows, 0, kVisaRangeMax, false);
+  view().set_scroll_position(kIdConfigVisaArrows, visa_name_number(m_visaName), false);
+  view().show(kIdConfigBoard, kSwShowNormal);
+  view().show(kIdConfigBoardLabel, kSwShowNormal);
+  return 1;
+}
+
+void CConfigDialog::open_existing_entry() {
+  InterfaceRecord record = {};
+  if (m_handle != nullptr) {
+    if (utility(context()).visa_config_available(m_handle) != 0) {
+      view().show(kIdConfigEditVisa, kSwShow);
+    }
+  }
+  if (m_handle == nullptr ||
+      read_entry_values(context(), entry_handle_key(m_handle), record) == 0) {
+    // Without a complete record there is nothing to commit: OK and Defaults stay off, and
+    // the user is told why. Nothing was released, so Cancel reserves nothing.
+    m_entryUnreadable = true;
+    view().enable(kIdConfigOk, false);
+    view().enable(kIdConfigDefaults, false);
+    char caption[kCaptionSize];
+    std::snprintf(caption, sizeof caption, kUnreadableCaption, kConfigTitle);
+    view().message_box(kUnreadableText, caption, kBoxOwnedWarning);
+    return;
+  }
+  char board_name[16];
+  std::snprintf(board_name, sizeof board_name, "GPIB%d", static_cast<int>(record.boardNumber));
+  m_boardName = board_name;
+  show_record(record);
+  context().edit_snapshot = record;
+  // While the user edits them, the entry's own names and logical unit count as free.
+  if (entry_handle_active(m_handle) != 0) {
+    release_entry_names(context(), entry_handle_key(m_handle));
+    m_namesReleased = true;
+  }
+}
+
+void CConfigDialog::show_record(const InterfaceRecord& record) {
+  m_name = record.name;
+  m_visaName = record.visaName;
+  m_logicalUnit = record.logicalUnit;
+  m_busAddress = record.busAddress;
+  m_iopenTimeout = record.iopenTimeout;
+  m_irqLoopDelay = record.irqLoopDelay;
+  m_systemController = as_flag(record.systemController);
+  m_startWithRenTrue = as_flag(record.startWithRenTrue);
+  UpdateData(false);
+}
+
+void CConfigDialog::OnDefaults() {
+  if (m_entryUnreadable) return;  // no board number to start from
+  InterfaceRecord record = {};
+  record.boardNumber = board_number_of(m_boardName);
+  fill_default_record(context(), record);
+  show_record(record);
+  view().set_text(kIdConfigBoard, m_boardName.c_str());
+}
+
+void CConfigDialog::OnNameChange() {
+  bool has_name = view().line_length(kIdConfigName) != 0;
+  view().enable(kIdConfigOk, has_name && !m_entryUnreadable);
+}
+
+void CConfigDialog::OnHelp() {
+  char text[kHelpTextSize];
+  char caption[kCaptionSize];
+  std::snprintf(text, sizeof text, kHelpText, kConfigTitle);
+  std::snprintf(caption, sizeof caption, "'%s' Help", kConfigTitle);
+  context().platform.user.message_box(nullptr, text, caption, kBoxTaskModal);
+}
+
+void CConfigDialog::OnEditVisaConfig() {
+  utility(context()).edit_visa_config(view().window(), m_handle);
+}
+
+void CConfigDialog::OnCancel() {
+  // Puts back exactly what the opening released, from the unchanged entry.
+  if ((m_mode & MODE_UPDATE) != 0 && m_namesReleased) {
+    reserve_entry_names(context(), entry_handle_key(m_handle));
+    m_namesReleased = false;
+  }
+  CDialog::OnCancel();
+}
+
+}  // namespace brisel

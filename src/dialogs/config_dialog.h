@@ -1,0 +1,79 @@
+// The configuration dialog (template 104): one GPIB interface entry, new or existing, for
+// one fixed NI GPIB board.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/dialog.h"
+#include "plugin/binary_interface.h"
+
+namespace brisel {
+
+struct InterfaceRecord;
+
+// Bits of m_mode the dialog gives meaning to; the others come from the host.
+enum : int32_t {
+  MODE_UPDATE = 1,  // edits an existing entry (tested by the commit and Cancel)
+  MODE_NEW = 2,     // opens with defaults (tested by the opening)
+};
+
+enum : int { kMaxNameLength = 31 };
+
+inline constexpr char kConfigTitle[] = "GPIB Using NI-488.2";
+
+// The board number of a board text "GPIB<n>"; 0 when no number follows "GPIB".
+int32_t board_number_of(const std::string& board_name);
+// The number after the first four characters of a VISA name, as strtol reads it in base
+// 10; 0 when the name is shorter or no digits follow. Clamped to 32 bits.
+int32_t visa_name_number(const std::string& visa_name);
+
+class CConfigDialog : public CDialog {
+ public:
+  CConfigDialog(ModuleContext& context, WindowHandle parent);
+  ~CConfigDialog() override;
+
+  std::string m_boardName;  // "GPIB" followed by the board number
+  std::string m_name;
+  int32_t m_logicalUnit = 0;
+  std::string m_visaName;  // "n/a" while VISA is not installed
+  int32_t m_systemController = 0;
+  int32_t m_startWithRenTrue = 0;
+  int32_t m_iopenTimeout = 0;
+  int32_t m_irqLoopDelay = 0;
+  int32_t m_busAddress = 0;
+  EntryHandle m_handle = nullptr;  // null for a new entry until the commit creates it
+  int32_t m_mode = 0;
+
+  // Handlers of the message map.
+  void OnCommit();
+  void OnHelp();
+  void OnDefaults();
+  void OnNameChange();
+  void OnVScroll(int code, int bar);
+  void OnEditVisaConfig();
+
+  // True when the existing entry could not be read: nothing can be committed.
+  bool entry_unreadable() const { return m_entryUnreadable; }
+
+ protected:
+  MessageMap GetMessageMap() const override;
+  void DoDataExchange(DataExchange& exchange) override;
+  int OnInitDialog() override;
+  void OnCancel() override;
+
+ private:
+  void open_existing_entry();
+  void show_record(const InterfaceRecord& record);
+  void step_logical_unit(int code);
+  void step_bus_address(int code);
+  void step_visa_name(int code);
+  bool build_record(InterfaceRecord& record);
+  bool check_record(const InterfaceRecord& record);
+  void refuse(const char* text, const char* caption);
+
+  bool m_entryUnreadable = false;
+  bool m_namesReleased = false;  // the opening released the entry's names and logical unit
+};
+
+}  // namespace brisel

@@ -1,0 +1,85 @@
+// The spin arrows of the configuration dialog: each steps to a value the suite still has
+// free; SB_LINEUP raises, SB_LINEDOWN lowers, every other code only reloads the controls.
+#include <cstdint>
+#include <cstdio>
+
+#include "dialogs/config_dialog.h"
+#include "dialogs/dialog_ids.h"
+#include "plugin/module_context.h"
+#include "plugin/utility_library.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+
+void CConfigDialog::OnVScroll(int code, int bar) {
+  switch (bar) {
+    case kIdConfigLogicalUnitArrows:
+      UpdateData(true);  // a typed name survives the step
+      step_logical_unit(code);
+      break;
+    case kIdConfigBusAddressArrows:
+      UpdateData(true);
+      step_bus_address(code);
+      break;
+    case kIdConfigVisaArrows:
+      if (visa_present(context()) == 0) return;
+      UpdateData(true);
+      step_visa_name(code);
+      break;
+    default:
+      return;
+  }
+  UpdateData(false);
+}
+
+void CConfigDialog::step_logical_unit(int code) {
+  const UtilityView store = utility(context());
+  if (code == kSbLineDown) {
+    for (int32_t unit = m_logicalUnit - 1; m_logicalUnit > 1 && unit >= 1; --unit) {
+      if (store.lu_is_available(unit) != 0) {
+        m_logicalUnit = unit;
+        return;
+      }
+    }
+  } else if (code == kSbLineUp) {
+    for (int32_t unit = m_logicalUnit; unit < INT32_MAX;) {
+      ++unit;
+      if (store.lu_is_available(unit) != 0) {
+        m_logicalUnit = unit;
+        return;
+      }
+    }
+  }
+}
+
+void CConfigDialog::step_bus_address(int code) {
+  if (code == kSbLineDown) {
+    m_busAddress = m_busAddress <= 0 ? 0 : m_busAddress - 1;
+  } else if (code == kSbLineUp) {
+    m_busAddress = m_busAddress >= 30 ? 30 : m_busAddress + 1;
+  }
+}
+
+void CConfigDialog::step_visa_name(int code) {
+  const UtilityView store = utility(context());
+  const int32_t position = view().scroll_position(kIdConfigVisaArrows);
+  char name[32];
+  auto take_if_free = [&](int32_t number) {
+    std::snprintf(name, sizeof name, "%s%d", "GPIB", static_cast<int>(number));
+    if (store.visa_name_is_available(name) == 0) return false;
+    view().set_scroll_position(kIdConfigVisaArrows, number, true);
+    m_visaName = name;
+    return true;
+  };
+  if (code == kSbLineDown) {
+    for (int32_t number = position - 1; number >= 0; --number) {
+      if (take_if_free(number)) return;
+    }
+  } else if (code == kSbLineUp) {
+    for (int32_t number = position; number < INT32_MAX;) {
+      if (take_if_free(++number)) return;
+    }
+  }
+}
+
+}  // namespace brisel

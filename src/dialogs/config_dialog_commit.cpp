@@ -1,0 +1,126 @@
+// OK of the configuration dialog: the fields become a record, the record is checked against
+// the suite's reservations, stored, and the host's list is kept in step.
+#include <cstdio>
+#include <cstring>
+
+#include "dialogs/config_dialog.h"
+#include "entries/entry_store.h"
+#include "entries/interface_record.h"
+#include "platform/user.h"
+#include "plugin/module_context.h"
+#include "plugin/utility_library.h"
+#include "settings/install_settings.h"
+
+namespace brisel {
+
+namespace {
+
+constexpr int kCommitTextSize = 256;
+constexpr int kCommitCaptionSize = 64;
+
+// False when the text does not fit the record's field.
+bool copy_field(char* field, size_t size, const std::string& text) {
+  if (text.size() >= size) return false;
+  std::memcpy(field, text.c_str(), text.size() + 1);
+  return true;
+}
+
+void add_line(HostCallbacks* callbacks, const InterfaceRecord& record, EntryHandle handle) {
+  if (callbacks == nullptr || callbacks->add_interface_line == nullptr) return;
+  InterfaceRow row = format_interface_row(record.visaName, record.name);
+  callbacks->add_interface_line(row.text, handle);
+}
+
+void remove_line(HostCallbacks* callbacks, const InterfaceRecord& record) {
+  if (callbacks == nullptr || callbacks->remove_interface_line == nullptr) return;
+  InterfaceRow row = format_interface_row(record.visaName, record.name);
+  callbacks->remove_interface_line(row.text);
+}
+
+}  // namespace
+
+void CConfigDialog::OnCommit() {
+  if (m_entryUnreadable) return;  // nothing complete to write
+  UpdateData(true);  // a failed validation has shown its prompt; the checks below decide
+  InterfaceRecord record = {};
+  if (!build_record(record)) return;
+  if (!check_record(record)) return;
+
+  HostCallbacks* callbacks = context().callbacks;
+  if ((m_mode & MODE_UPDATE) != 0) {
+    write_entry_values(context(), entry_handle_key(m_handle), record);
+    m_namesReleased = false;  // the write reserved the new values
+    // The host's line shows only the two names: it is replaced only when one changed.
+    const InterfaceRecord& opened = context().edit_snapshot;
+    if (std::strcmp(record.name, opened.name) != 0 ||
+        std::strcmp(record.visaName, opened.visaName) != 0) {
+      remove_line(callbacks, opened);
+      add_line(callbacks, record, m_handle);
+    }
+  } else {
+    if (create_entry_for_record(context(), record, &m_handle) != 1) return;
+    add_line(callbacks, record, m_handle);
+  }
+  CDialog::OnOK();
+}
+
+bool CConfigDialog::build_record(InterfaceRecord& record) {
+  // A name the field's own limit refused has had its prompt; it is never cut short.
+  if (!copy_field(record.name, sizeof record.name, m_name)) return false;
+  if (!copy_field(record.visaName, sizeof record.visaName, m_visaName)) return false;
+  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", "GPIB");
+  record.boardNumber = board_number_of(m_boardName);
+  record.logicalUnit = m_logicalUnit;
+  record.busAddress = m_busAddress;
+  record.systemController = m_systemController != 0 ? 1 : 0;
+  record.startWithRenTrue = m_startWithRenTrue != 0 ? 1 : 0;
+  record.iopenTimeout = m_iopenTimeout;
+  record.irqLoopDelay = m_irqLoopDelay;
+  return true;
+}
+
+bool CConfigDialog::check_record(const InterfaceRecord& record) {
+  const UtilityView store = utility(context());
+  char text[kCommitTextSize];
+  char caption[kCommitCaptionSize];
+  if (store.name_is_valid(record.name) == 0) {
+    std::snprintf(text, sizeof text,
+                  "The Interface Name \"%s\" is not a valid ZERN name. Please enter a correct "
+                  "name. ",
+                  record.name);
+    std::snprintf(caption, sizeof caption, "%s - Invalid ZERN Name", record.name);
+  } else if (store.name_is_available(record.name) == 0) {
+    std::snprintf(text, sizeof text,
+                  "The Interface Name %s is already being used by another interface.  Please "
+                  "choose another name. ",
+                  record.name);
+    std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.name);
+  } else if (visa_present(context()) != 0 && store.visa_name_is_available(record.visaName) == 0) {
+    std::snprintf(text, sizeof text,
+                  "The VISA Interface Name %s is already being used by  another interface.  "
+                  "Please choose another name. ",
+                  record.visaName);
+    std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.visaName);
+  } else if (store.lu_is_available(record.logicalUnit) == 0) {
+    std::snprintf(text, sizeof text,
+                  "The Logical Unit Number %d is already being used by another interface.  "
+                  "Please choose another name. ",
+                  static_cast<int>(record.logicalUnit));
+    std::snprintf(caption, sizeof caption, "%s - Logical Unit Number Conflict", record.name);
+  } else if (record.busAddress < 0 || record.busAddress > 30) {
+    std::snprintf(text, sizeof text,
+                  "The Bus Address must be between 0 and 30.  Please choose another Bus "
+                  "Address ");
+    std::snprintf(caption, sizeof caption, "%s - Invalid Bus Address", record.name);
+  } else {
+    return true;
+  }
+  refuse(text, caption);
+  return false;
+}
+
+void CConfigDialog::refuse(const char* text, const char* caption) {
+  view().message_box(text, caption, kBoxOwnedWarning);
+}
+
+}  // namespace brisel

@@ -1,0 +1,58 @@
+// Dialog data exchange and validation. Each step works on one control; once a validation
+// has failed, the later steps do nothing, so their members keep their values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dialog_view.h"
+
+namespace brisel {
+
+class CListBox;
+
+// Caption of the framework's own prompts: the application's name.
+inline constexpr char kPromptCaption[] = "brisel32.dll";
+
+class DataExchange {
+ public:
+  DataExchange(DialogView& view, bool save_and_validate)
+      : view_(view), save_and_validate_(save_and_validate) {}
+
+  bool saving() const { return save_and_validate_; }
+  bool failed() const { return failed_; }
+  DialogView& view() { return view_; }
+
+  // The control the next validation refers to.
+  void prepare(int id) { last_control_ = id; }
+  int last_control() const { return last_control_; }
+
+  // Shows the prompt owned by the dialog, puts the focus on the last control and stops
+  // the exchange.
+  void fail(const char* prompt);
+
+ private:
+  DialogView& view_;
+  bool save_and_validate_;
+  bool failed_ = false;
+  int last_control_ = 0;
+};
+
+// A text control: the member takes the control's whole text, or the control shows the
+// member.
+void DDX_Text(DataExchange& exchange, int id, std::string& value);
+// An integer control in decimal; a text that is not an integer is refused.
+void DDX_Text(DataExchange& exchange, int id, int32_t& value);
+// A check box: 0 unchecked, 1 checked.
+void DDX_Check(DataExchange& exchange, int id, int32_t& value);
+// The selected list item's text (empty without a selection); loading selects the first
+// item that begins with the member.
+void DDX_LBString(DataExchange& exchange, int id, std::string& value);
+void DDX_Control(DataExchange& exchange, int id, CListBox& control);
+
+// At most max characters in the last text control; when loading it limits the control.
+void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max);
+// The value from minimum to maximum, checked when taking values.
+void DDV_MinMaxInt(DataExchange& exchange, int32_t value, int32_t minimum, int32_t maximum);
+
+}  // namespace brisel

@@ -1,0 +1,93 @@
+// Modal dialogs from the module's own templates: the dialog procedure routes the messages
+// the dialog classes handle and answers the colour messages with the module's colours.
+#include <windows.h>
+
+#include "platform/win32/dialog_win32.h"
+#include "plugin/module_context.h"
+#include "plugin/module_state.h"
+
+namespace brisel {
+
+namespace {
+
+struct DialogSession {
+  DialogClient& client;
+  const DialogColours& colours;
+  HBRUSH background = nullptr;
+  Win32DialogView* view = nullptr;
+};
+
+// The module this code belongs to, for calls made outside any module call.
+HINSTANCE own_module() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&own_module), &module);
+  return module;
+}
+
+HINSTANCE resource_instance() {
+  ModuleState* state = current_module_state();
+  if (state != nullptr && state->instance != nullptr) {
+    return static_cast<HINSTANCE>(state->instance);
+  }
+  return own_module();
+}
+
+INT_PTR colour_answer(DialogSession& session, HDC device) {
+  if (!session.colours.set || session.background == nullptr) return FALSE;
+  SetTextColor(device, static_cast<COLORREF>(session.colours.text));
+  SetBkColor(device, static_cast<COLORREF>(session.colours.background));
+  return reinterpret_cast<INT_PTR>(session.background);
+}
+
+INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    auto* session = reinterpret_cast<DialogSession*>(lparam);
+    SetWindowLongPtrA(window, DWLP_USER, lparam);
+    session->view = new Win32DialogView(window);
+    return session->client.on_init_dialog(*session->view) != 0 ? TRUE : FALSE;
+  }
+  auto* session = reinterpret_cast<DialogSession*>(GetWindowLongPtrA(window, DWLP_USER));
+  if (session == nullptr || session->view == nullptr) return FALSE;  // before WM_INITDIALOG
+
+  switch (message) {
+    case WM_COMMAND: {
+      int control = LOWORD(wparam);
+      int notification = static_cast<short>(HIWORD(wparam));  // LBN_ERRSPACE is -2
+      return session->client.on_command(control, notification) ? TRUE : FALSE;
+    }
+    case WM_VSCROLL: {
+      HWND bar = reinterpret_cast<HWND>(lparam);
+      if (bar == nullptr) return FALSE;  // the dialog's own scroll bar, not a control
+      int code = LOWORD(wparam);
+      return session->client.on_vscroll(code, GetDlgCtrlID(bar)) ? TRUE : FALSE;
+    }
+    // The dialog, its labels, buttons and read-only fields take the module's colours;
+    // fields the user types into and lists keep the system's, so they read as editable.
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return colour_answer(*session, reinterpret_cast<HDC>(wparam));
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(window, DWLP_USER, 0);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+int Win32DialogRunner::run_modal(int template_id, WindowHandle parent, const DialogColours& colours,
+                                 DialogClient& dialog) {
+  DialogSession session{dialog, colours};
+  if (colours.set) session.background = CreateSolidBrush(static_cast<COLORREF>(colours.background));
+  INT_PTR result = DialogBoxParamA(resource_instance(), MAKEINTRESOURCEA(template_id), parent,
+                                   &dialog_procedure, reinterpret_cast<LPARAM>(&session));
+  delete session.view;
+  if (session.background != nullptr) DeleteObject(session.background);
+  return static_cast<int>(result);
+}
+
+}  // namespace brisel

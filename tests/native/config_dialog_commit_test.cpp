@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/config_dialog.h"
+#include "dialogs/dialog_ids.h"
+#include "fake_dialog_view.h"
+#include "fake_utility_library.h"
+#include "plugin/module_context.h"
+
+namespace brisel {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Script = fakes::FakeDialogRunner::Script;
+
+// The host's list, as the callbacks report it: "remove <row>" and "add <row> @<key>".
+Lines* g_lines = nullptr;
+
+int BRISEL_CDECL add_line(const char* row, EntryHandle handle) {
+  g_lines->push_back(std::string("add ") + row + " @" +
+                     (handle == nullptr ? "null" : entry_handle_key(handle)));
+  return 1;
+}
+
+int BRISEL_CDECL remove_line(const char* row) {
+  g_lines->push_back(std::string("remove ") + row);
+  return 1;
+}
+
+class ConfigCommitTest : public ::testing::Test {
+ protected:
+  ConfigCommitTest() {
+    g_lines = &lines;
+    context().callbacks = &callbacks;
+    bench.add_board(0);
+    bench.add_board(3);
+  }
+  ~ConfigCommitTest() override { g_lines = nullptr; }
+
+  ModuleContext& context() { return bench.context(); }
+  fakes::FakeUtilityLibrary& store() { return bench.store; }
+
+  // Entry gpib0 / GPIB0 / 32 on board 0, active, its values reserved.
+  EntryHandle add_entry(const std::string& bus_address = "5") {
+    std::string key = store().add_entry({{"Name", "gpib0"},
+                                         {"VISAName", "GPIB0"},
+                                         {"VISAIntfType", "GPIB"},
+                                         {"LU", "32"},
+                                         {"BoardNumber", "0"},
+                                         {"BusAddress", bus_address},
+                                         {"SystemController", "0"},
+                                         {"StartWithRENTrue", "0"},
+                                         {"IopenTimeout", "5000"},
+                                         {"IrqLoopDelay", "7"},
+                                         {"Interface", "nigpib"}});
+    EntryHandle handle = store().set_entry_state(key.c_str(), "nigpib", 1);
+    store().names.insert("gpib0");
+    store().visa_names.insert("GPIB0");
+    store().logical_units.insert(32);
+    store().clear_calls();
+    return handle;
+  }
+
+  int run(int32_t mode, EntryHandle handle, const std::string& board, Script script) {
+    CConfigDialog dialog(context(), nullptr);
+    dialog.m_mode = mode;
+    dialog.m_handle = handle;
+    dialog.m_boardName = board;
+    bench.fake.dialogs.scripts.push_back(std::move(script));
+    return dialog.DoModal();
+  }
+
+  // Stores the entry's values as the commit leaves them.
+  std::string value(EntryHandle handle, const char* name) {
+    return store().text(entry_handle_key(handle), name);
+  }
+
+  fakes::EntryBench bench;
+  Lines lines;
+  HostCallbacks callbacks = {&add_line, &remove_line};
+};
+
+TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
+  EntryHandle handle = add_entry();
+  int result = run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+    EXPECT_TRUE(dialog.press_enter());  // Enter presses OK (137)
+    EXPECT_TRUE(dialog.ended());
+  });
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(value(handle, "BusAddress"), "5");
+  EXPECT_EQ(value(handle, "IopenTimeout"), "5000");  // carried through unchanged
+  EXPECT_EQ(value(handle, "IrqLoopDelay"), "7");
+  EXPECT_EQ(value(handle, "StartWithRENTrue"), "0");
+  EXPECT_EQ(store().names.count("gpib0"), 1u);  // reserved again by the write
+  EXPECT_EQ(store().logical_units.count(32), 1u);
+}
+
+TEST_F(ConfigCommitTest, ChangedNumbersAreStoredWithoutTouchingTheLine) {
+  EntryHandle handle = add_entry();
+  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+    dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp);
+    dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
+    dialog.click(kIdConfigSystemController);
+    dialog.click(kIdConfigOk);
+  });
+  EXPECT_EQ(value(handle, "LU"), "33");
+  EXPECT_EQ(value(handle, "BusAddress"), "6");
+  EXPECT_EQ(value(handle, "SystemController"), "1");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(store().logical_units.count(33), 1u);
+  EXPECT_EQ(store().logical_units.count(32), 0u);
+}
+
+TEST_F(ConfigCommitTest, RenameReplacesTheLineRemoveFirstWithTheSameHandle) {
+  EntryHandle handle = add_entry();
+  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "gpib5");
+    dialog.click(kIdConfigOk);
+  });
+  std::string key = entry_handle_key(handle);
+  EXPECT_EQ(lines, (Lines{"remove  GPIB0\tgpib0", "add  GPIB0\tgpib5 @" + key}));
+  EXPECT_EQ(value(handle, "Name"), "gpib5");
+  EXPECT_EQ(store().names.count("gpib5"), 1u);
+  EXPECT_EQ(store().names.count("gpib0"), 0u);
+}
+
+TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
+  EntryHandle handle = add_entry();
+  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+    dialog.arrow(kIdConfigVisaArrows, kSbLineUp);
+    dialog.click(kIdConfigOk);
+  });
+  std::string key = entry_handle_key(handle);
+  EXPECT_EQ(lines, (Lines{"remove  GPIB0\tgpib0", "add  GPIB1\tgpib0 @" + key}));
+  EXPECT_EQ(value(handle, "VISAName"), "GPIB1");
+}
+
+TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailable) {
+  bench.set_visa_present(false);
+  EntryHandle handle = add_entry();
+  store().visa_names.insert("n/a");  // would refuse the name if it were checked
+  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "n/a");
+    dialog.type(kIdConfigName, "gpib5");
+    dialog.click(kIdConfigOk);
+    EXPECT_TRUE(dialog.boxes.empty());
+  });
+  EXPECT_TRUE(store().calls_of("visa_name_is_available").empty());
+  EXPECT_EQ(lines, (Lines{"remove n/a\tgpib0",
+                          std::string("add n/a\tgpib5 @") + entry_handle_key(handle)}));
+}
+
+struct Refusal {
+  const char* what;
+  std::function<void(fakes::FakeUtilityLibrary&, fakes::FakeDialogView&)> input;
+  const char* text;
+  const char* caption;
+};
+
+TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingStored) {
+  const Refusal refusals[] = {
+      {"invalid name",
+       [](fakes::FakeUtilityLibrary&, fakes::FakeDialogView& dialog) {
+         dialog.type(kIdConfigName, "3com");
+       },
+       "The Interface Name \"3com\" is not a valid ZERN name. Please enter a correct name. ",
+       "3com - Invalid ZERN Name"},
+      {"name in use",
+       [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView& dialog) {
+         store.names.insert("scope");
+         dialog.type(kIdConfigName, "scope");
+       },
+       "The Interface Name scope is already being used by another interface.  Please choose "
+       "another name. ",
+       "scope - Interface Name Conflict"},
+      {"name and unit in use: only the name is reported",
+       [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView& dialog) {
+         store.names.insert("scope");
+         store.logical_units.insert(35);
+         dialog.type(kIdConfigName, "scope");
+       },
+       "The Interface Name scope is already being used by another interface.  Please choose "
+       "another name. ",
+       "scope - Interface Name Conflict"},
+      {"VISA name taken meanwhile",
+       [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView&) {
+         store.visa_names.insert("GPIB3");
+       },
+       "The VISA Interface Name GPIB3 is already being used by  another interface.  Please "
+       "choose another name. ",
+       "GPIB3 - Interface Name Conflict"},
+      {"logical unit taken meanwhile",
+       [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView&) {
+         store.logical_units.insert(35);
+       },
+       "The Logical Unit Number 35 is already being used by another interface.  Please choose "
+       "another name. ",
+       "gpib3 - Logical Unit Number Conflict"},
+  };
+  for (const Refusal& refusal : refusals) {
+    fakes::EntryBench fresh;
+    fresh.add_board(3);
+    Lines fresh_lines;
+    g_lines = &fresh_lines;
+    fresh.context().callbacks = &callbacks;
+    CConfigDialog dialog(fresh.context(), nullptr);
+    dialog.m_mode = MODE_NEW;
+    dialog.m_boardName = "GPIB3";
+    fresh.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
+      refusal.input(fresh.store, view);
+      std::string typed = view.text(kIdConfigName);
+      fresh.store.clear_calls();
+      view.click(kIdConfigOk);
+      ASSERT_EQ(view.boxes.size(), 1u) << refusal.what;
+      EXPECT_EQ(view.boxes[0].text, refusal.text) << refusal.what;
+      EXPECT_EQ(view.boxes[0].caption, refusal.caption) << refusal.what;
+      EXPECT_EQ(view.boxes[0].style, 48u);
+      EXPECT_FALSE(view.ended()) << refusal.what;
+      EXPECT_EQ(view.text(kIdConfigName), typed);
+      EXPECT_TRUE(fresh.store.changes().empty()) << refusal.what;
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(fresh_lines.empty()) << refusal.what;
+    EXPECT_EQ(fresh.store.calls_of("create_interface_entry").size(), 0u) << refusal.what;
+  }
+  g_lines = &lines;
+}
+
+TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoRange) {
+  EntryHandle handle = add_entry("31");  // what a missing value reads as
+  run(MODE_UPDATE, handle, "", [&](fakes::FakeDialogView& dialog) {
+    dialog.click(kIdConfigOk);
+    ASSERT_EQ(dialog.boxes.size(), 2u);
+    EXPECT_EQ(dialog.boxes[0].text, "Please enter an integer between 0 and 30.");
+    EXPECT_EQ(dialog.boxes[1].text,
+              "The Bus Address must be between 0 and 30.  Please choose another Bus Address ");
+    EXPECT_EQ(dialog.boxes[1].caption, "gpib0 - Invalid Bus Address");
+    EXPECT_FALSE(dialog.ended());
+    EXPECT_EQ(value(handle, "BusAddress"), "31");
+    dialog.scroll(kIdConfigBusAddressArrows, kSbLineDown);
+    dialog.click(kIdConfigOk);
+    EXPECT_TRUE(dialog.ended());
+  });
+  EXPECT_EQ(value(handle, "BusAddress"), "30");
+}
+
+TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
+  int result = run(MODE_NEW, nullptr, "GPIB3",
+                   [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
+  EXPECT_EQ(result, kIdOk);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "add  GPIB3\tgpib3 @Intf1");
+  EXPECT_EQ(store().text("Intf1", "Name"), "gpib3");
+  EXPECT_EQ(store().text("Intf1", "BoardNumber"), "3");
+  EXPECT_EQ(store().text("Intf1", "BusAddress"), "21");
+  EXPECT_EQ(store().text("Intf1", "IopenTimeout"), "10000");
+  EXPECT_TRUE(bench.configured(3));
+  EXPECT_EQ(store().names.count("gpib3"), 1u);
+}
+
+TEST_F(ConfigCommitTest, FailedCreationKeepsTheDialogOpenSilentlyAndOkTriesAgain) {
+  store().failing_creates = 1;
+  run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+    dialog.click(kIdConfigOk);
+    EXPECT_FALSE(dialog.ended());
+    EXPECT_TRUE(dialog.boxes.empty());
+    EXPECT_TRUE(bench.fake.user.boxes.empty());
+    EXPECT_TRUE(lines.empty());
+    dialog.click(kIdConfigOk);
+    EXPECT_TRUE(dialog.ended());
+  });
+  EXPECT_EQ(lines, (Lines{"add  GPIB3\tgpib3 @Intf1"}));
+}
+
+TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
+  // The field limits typing to 31 characters; a longer text can only be put there by the
+  // program, and the commit never stores a cut name.
+  run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.limit(kIdConfigName), 31);
+    dialog.type(kIdConfigName, std::string(40, 'a'));
+    EXPECT_EQ(dialog.text(kIdConfigName), std::string(31, 'a'));
+    dialog.set_text(kIdConfigName, std::string(32, 'a').c_str());
+    dialog.click(kIdConfigOk);
+    ASSERT_EQ(dialog.boxes.size(), 1u);
+    EXPECT_EQ(dialog.boxes[0].text, "Please enter no more than 31 characters.");
+    EXPECT_EQ(dialog.focused(), kIdConfigName);
+    EXPECT_FALSE(dialog.ended());
+  });
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(store().changes().empty());
+}
+
+TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {
+  context().callbacks = nullptr;
+  int result = run(MODE_NEW, nullptr, "GPIB3",
+                   [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_EQ(store().text("Intf1", "Name"), "gpib3");
+}
+
+}  // namespace
+}  // namespace brisel

@@ -1,0 +1,371 @@
+#include "dialogs/config_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialog_ids.h"
+#include "fake_dialog_view.h"
+#include "fake_utility_library.h"
+#include "plugin/module_context.h"
+
+namespace brisel {
+namespace {
+
+using Calls = std::vector<std::string>;
+using Script = fakes::FakeDialogRunner::Script;
+
+WindowHandle host_window() {
+  return reinterpret_cast<WindowHandle>(0x4242);
+}
+
+struct StoredEntry {
+  std::string name = "gpib0";
+  std::string visa_name = "GPIB0";
+  std::string logical_unit = "32";
+  std::string board = "0";
+  std::string bus_address = "5";
+  bool active = true;
+};
+
+class ConfigDialogTest : public ::testing::Test {
+ protected:
+  fakes::EntryBench bench;
+  ModuleContext& context() { return bench.context(); }
+  fakes::FakeUtilityLibrary& store() { return bench.store; }
+  fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
+  fakes::FakeDialogView& view() { return *dialogs().runs.back().view; }
+
+  // An entry as the module stores it; an active one has its values reserved.
+  EntryHandle add_entry(const StoredEntry& entry) {
+    std::string key = store().add_entry({{"Name", entry.name},
+                                         {"VISAName", entry.visa_name},
+                                         {"VISAIntfType", "GPIB"},
+                                         {"LU", entry.logical_unit},
+                                         {"BoardNumber", entry.board},
+                                         {"BusAddress", entry.bus_address},
+                                         {"SystemController", "0"},
+                                         {"StartWithRENTrue", "0"},
+                                         {"IopenTimeout", "5000"},
+                                         {"IrqLoopDelay", "7"}});
+    EntryHandle handle = store().set_entry_state(key.c_str(), "nigpib", entry.active ? 1 : 0);
+    if (entry.active) {
+      store().names.insert(entry.name);
+      store().visa_names.insert(entry.visa_name);
+      store().logical_units.insert(std::stoi(entry.logical_unit));
+    }
+    store().clear_calls();
+    return handle;
+  }
+
+  int run_new(const std::string& board_name, Script script) {
+    CConfigDialog dialog(context(), host_window());
+    dialog.m_boardName = board_name;
+    dialog.m_mode = MODE_NEW;
+    dialogs().scripts.push_back(std::move(script));
+    return dialog.DoModal();
+  }
+
+  int run_existing(EntryHandle handle, Script script) {
+    CConfigDialog dialog(context(), host_window());
+    dialog.m_handle = handle;
+    dialog.m_mode = MODE_UPDATE;
+    dialogs().scripts.push_back(std::move(script));
+    return dialog.DoModal();
+  }
+};
+
+TEST_F(ConfigDialogTest, NewEntryShowsTheDefaultsOfItsBoard) {
+  bench.add_board(2);
+  context().dialog_colours = DialogColours{true, 0x00C0C0C0, 0};
+  store().logical_units.insert(34);
+  run_new("GPIB2", [](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.caption(), "GPIB Using NI-488.2 -- Configuration");
+    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB2");
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib2");
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB2");
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "35");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "21");
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 2);
+    EXPECT_EQ(dialog.control(kIdConfigVisaArrows).range_max, 32767);
+    EXPECT_EQ(dialog.limit(kIdConfigName), 31);
+    EXPECT_FALSE(dialog.visible(kIdConfigEditVisa));
+    EXPECT_TRUE(dialog.visible(kIdConfigBoard));
+    EXPECT_TRUE(dialog.visible(kIdConfigBoardLabel));
+    EXPECT_TRUE(dialog.enabled(kIdConfigOk));
+    EXPECT_TRUE(dialog.boxes.empty());
+  });
+  const fakes::FakeDialogRunner::Run& run = dialogs().runs.back();
+  EXPECT_EQ(run.template_id, 104);
+  EXPECT_EQ(run.parent, host_window());
+  EXPECT_EQ(run.init_answer, 1);  // the focus goes to the name field, the first tab stop
+  EXPECT_TRUE(run.colours.set);
+  EXPECT_EQ(run.colours.background, 0x00C0C0C0u);
+  // Defaults only ask; nothing is reserved, and a new entry's Cancel changes nothing.
+  EXPECT_TRUE(store().changes().empty());
+  EXPECT_EQ(run.result, kIdCancel);
+}
+
+TEST_F(ConfigDialogTest, ExistingEntryIsShownAndReleasedWhileOpenAndCancelReservesItAgain) {
+  bench.add_board(0);
+  EntryHandle handle = add_entry(StoredEntry{});
+  int result = run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "5");
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_TRUE(dialog.visible(kIdConfigEditVisa));  // the library offers VISA configuration
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
+    EXPECT_EQ(store().names.count("gpib0"), 0u);
+    EXPECT_EQ(store().visa_names.count("GPIB0"), 0u);
+    EXPECT_EQ(store().logical_units.count(32), 0u);
+    // Its own names count as free, so Defaults can propose them again.
+    dialog.click(kIdConfigDefaults);
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "21");
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
+    dialog.click(kIdCancel);
+  });
+  EXPECT_EQ(result, kIdCancel);
+  // Cancel writes nothing: the only changes are the release and the reservation.
+  EXPECT_EQ(store().changes(),
+            (Calls{"release_name(gpib0)", "release_visa_name(GPIB0)", "release_lu(32)",
+                   "reserve_name(gpib0)", "reserve_visa_name(GPIB0)", "reserve_lu(32)"}));
+  EXPECT_EQ(store().text(entry_handle_key(handle), "Name"), "gpib0");
+  EXPECT_STREQ(context().edit_snapshot.name, "gpib0");
+  EXPECT_EQ(context().edit_snapshot.iopenTimeout, 5000);
+}
+
+TEST_F(ConfigDialogTest, InactiveEntryIsNeitherReleasedNorReservedAndVisaButtonFollowsLibrary) {
+  StoredEntry entry;
+  entry.active = false;
+  EntryHandle handle = add_entry(entry);
+  store().visa_config_answer = 0;
+  run_existing(handle, [](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+    EXPECT_FALSE(dialog.visible(kIdConfigEditVisa));
+  });
+  EXPECT_TRUE(store().changes().empty());
+}
+
+TEST_F(ConfigDialogTest, UnreadableEntryExplainsItselfAndCommitsNothing) {
+  // A stored entry without a name cannot be read; a null handle cannot either.
+  EntryHandle unreadable = add_entry(StoredEntry{});
+  store().erase_value(entry_handle_key(unreadable), "Name");
+  for (EntryHandle handle : {unreadable, static_cast<EntryHandle>(nullptr)}) {
+    store().clear_calls();
+    int result = run_existing(handle, [](fakes::FakeDialogView& dialog) {
+      ASSERT_EQ(dialog.boxes.size(), 1u);
+      EXPECT_EQ(dialog.boxes[0].caption, "GPIB Using NI-488.2 - Interface Cannot Be Read");
+      EXPECT_EQ(dialog.boxes[0].style, 48u);
+      EXPECT_FALSE(dialog.enabled(kIdConfigOk));
+      EXPECT_FALSE(dialog.enabled(kIdConfigDefaults));
+      EXPECT_TRUE(dialog.type(kIdConfigName, "gpib4"));
+      EXPECT_FALSE(dialog.enabled(kIdConfigOk));  // a typed name does not enable it
+      EXPECT_FALSE(dialog.press_enter());
+      EXPECT_FALSE(dialog.click(kIdConfigDefaults));
+      dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
+      dialog.click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_TRUE(store().changes().empty()) << "nothing released, nothing reserved or written";
+  }
+}
+
+TEST_F(ConfigDialogTest, OkFollowsWhetherTheNameFieldHoldsText) {
+  bench.add_board(0);
+  run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
+    EXPECT_TRUE(dialog.type(kIdConfigName, ""));
+    EXPECT_FALSE(dialog.enabled(kIdConfigOk));
+    EXPECT_FALSE(dialog.press_enter());
+    EXPECT_TRUE(dialog.type(kIdConfigName, "g"));
+    EXPECT_TRUE(dialog.enabled(kIdConfigOk));
+  });
+}
+
+struct UnitStep {
+  std::string start;
+  std::set<int> taken;
+  int code;
+  std::string expected;
+};
+
+TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
+  const UnitStep steps[] = {
+      {"32", {30, 31}, kSbLineDown, "29"},
+      {"32", {}, kSbLineDown, "31"},
+      {"1", {}, kSbLineDown, "1"},  // the lower bound
+      {"0", {}, kSbLineDown, "0"},
+      {"32", {33, 34}, kSbLineUp, "35"},
+      {"10000", {10001, 10002}, kSbLineUp, "10003"},  // no upper bound
+      {"32", {}, kSbPageUp, "32"},                    // other codes change nothing
+  };
+  for (const UnitStep& step : steps) {
+    fakes::EntryBench fresh;
+    std::string key = fresh.store.add_entry(
+        {{"Name", "gpib0"}, {"VISAName", "GPIB0"}, {"VISAIntfType", "GPIB"}, {"LU", step.start}});
+    EntryHandle handle = fresh.store.set_entry_state(key.c_str(), "nigpib", 0);
+    fresh.store.logical_units = step.taken;
+    CConfigDialog dialog(fresh.context(), host_window());
+    dialog.m_handle = handle;
+    dialog.m_mode = MODE_UPDATE;
+    fresh.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
+      view.type(kIdConfigName, "typed7");
+      view.arrow(kIdConfigLogicalUnitArrows, step.code);
+      EXPECT_EQ(view.text(kIdConfigLogicalUnit), step.expected) << step.start;
+      EXPECT_EQ(view.text(kIdConfigName), "typed7");  // a typed name survives the step
+    });
+    dialog.DoModal();
+  }
+}
+
+TEST_F(ConfigDialogTest, LogicalUnitLowerArrowLeavesTheUnitWhenNoneBelowIsFree) {
+  StoredEntry entry;
+  entry.active = false;
+  EntryHandle handle = add_entry(entry);
+  for (int unit = 1; unit <= 31; ++unit) store().logical_units.insert(unit);
+  run_existing(handle, [](fakes::FakeDialogView& dialog) {
+    dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineDown);
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+  });
+  EXPECT_EQ(store().calls_of("lu_is_available").size(), 31u);
+}
+
+struct BusStep {
+  std::string start;
+  int code;
+  std::string expected;
+  bool prompt;  // the stored address is outside 0 to 30
+};
+
+TEST_F(ConfigDialogTest, BusAddressArrowsStayWithinZeroToThirty) {
+  const BusStep steps[] = {
+      {"0", kSbLineDown, "0", false},  {"1", kSbLineDown, "0", false},
+      {"30", kSbLineUp, "30", false},  {"29", kSbLineUp, "30", false},
+      {"31", kSbLineDown, "30", true}, {"31", kSbLineUp, "30", true},
+      {"-5", kSbLineDown, "0", true},  {"-5", kSbLineUp, "-4", true},
+  };
+  for (const BusStep& step : steps) {
+    StoredEntry entry;
+    entry.active = false;
+    entry.bus_address = step.start;
+    EntryHandle handle = add_entry(entry);
+    run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+      EXPECT_EQ(dialog.text(kIdConfigBusAddress), step.start);  // shown unchanged
+      dialog.scroll(kIdConfigBusAddressArrows, step.code);
+      EXPECT_EQ(dialog.text(kIdConfigBusAddress), step.expected) << step.start;
+      if (step.prompt) {
+        ASSERT_EQ(dialog.boxes.size(), 1u) << step.start;
+        EXPECT_EQ(dialog.boxes[0].text, "Please enter an integer between 0 and 30.");
+        EXPECT_EQ(dialog.boxes[0].caption, "brisel32.dll");
+        EXPECT_EQ(dialog.focused(), kIdConfigBusAddress);
+      } else {
+        EXPECT_TRUE(dialog.boxes.empty()) << step.start;
+      }
+    });
+  }
+}
+
+TEST_F(ConfigDialogTest, VisaArrowsStepToFreeNamesAndKeepTheNumberInTheBar) {
+  bench.add_board(0);
+  store().visa_names.insert("GPIB1");
+  run_new("GPIB0", [&](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    store().clear_calls();
+    dialog.arrow(kIdConfigVisaArrows, kSbLineDown);  // nothing below GPIB0
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_TRUE(store().calls_of("visa_name_is_available").empty());
+    dialog.arrow(kIdConfigVisaArrows, kSbLineUp);
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB2");
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 2);
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");  // the ZERN name does not follow
+    dialog.arrow(kIdConfigVisaArrows, kSbLineDown);
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
+    EXPECT_EQ(store().calls_of("visa_name_is_available"),
+              (Calls{"visa_name_is_available(GPIB1)", "visa_name_is_available(GPIB2)",
+                     "visa_name_is_available(GPIB1)", "visa_name_is_available(GPIB0)"}));
+  });
+}
+
+TEST_F(ConfigDialogTest, WithoutVisaTheFieldShowsNotAvailableAndItsArrowsDoNothingAtAll) {
+  bench.set_visa_present(false);
+  bench.add_board(0);
+  run_new("GPIB0", [&](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "n/a");
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
+    store().clear_calls();
+    dialog.set_text(kIdConfigBusAddress, "7");  // a load would put back 21
+    dialog.arrow(kIdConfigVisaArrows, kSbLineUp);
+    dialog.arrow(kIdConfigVisaArrows, kSbLineDown);
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "n/a");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "7");
+    EXPECT_TRUE(store().calls.empty());
+  });
+}
+
+TEST_F(ConfigDialogTest, HelpShowsTheTaskModalHelpText) {
+  bench.add_board(0);
+  run_new("GPIB0", [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigHelp); });
+  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
+  const fakes::FakeUser::Box& box = bench.fake.user.boxes[0];
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.style, 0x2000u);
+  EXPECT_EQ(box.caption, "'GPIB Using NI-488.2' Help");
+  EXPECT_EQ(box.text,
+            "The 'GPIB Using NI-488.2' interface allows you to use ZERN and Corvane VISA\n"
+            "with an NI GPIB board.  Note that National Instruments GPIB software must\n"
+            "first be installed and configured on your computer before you can access\n"
+            "the NI GPIB card.\n"
+            "\n"
+            "You can configure the following information:\n"
+            "\n"
+            " - ZERN Interface Name: A unique symbolic name that ZERN uses to\n"
+            "    identify this interface. It must be an alphanumeric string beginning\n"
+            "    with a letter.\n"
+            "\n"
+            " - VISA Interface Name: A unique symbolic name that VISA uses to\n"
+            "    identify this interface. It is of the form GPIBn, where 'n' is a number.\n"
+            "\n"
+            " - Logical Unit: A unique number that is used to identify this\n"
+            "    interface. It is an integer in the range of 1-10000.\n"
+            "\n"
+            " - Bus Address: The address of this GPIB interface card. Be sure that\n"
+            "    each device on a given bus has a unique GPIB address.\n"
+            "\n"
+            " - System Controller: Determines if this interface addresses listeners\n"
+            "    and talkers on the GPIB. Only one device on a given bus can be\n"
+            "    the System Controller.\n"
+            "\n");
+}
+
+TEST_F(ConfigDialogTest, EditVisaConfigHandsTheEntryToTheLibraryWithoutReloading) {
+  StoredEntry entry;
+  entry.active = false;
+  EntryHandle handle = add_entry(entry);
+  WindowHandle owner = nullptr;
+  EntryHandle edited = nullptr;
+  store().on_edit_visa_config = [&](WindowHandle window, EntryHandle given) {
+    owner = window;
+    edited = given;
+    store().put_text(entry_handle_key(given), "Name", "changed");
+  };
+  run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    EXPECT_TRUE(dialog.click(kIdConfigEditVisa));
+    EXPECT_EQ(owner, dialog.window());
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+  });
+  EXPECT_EQ(edited, handle);
+}
+
+}  // namespace
+}  // namespace brisel

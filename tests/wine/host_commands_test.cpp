@@ -1,0 +1,386 @@
+// tessera-host as a user drives it: command lines against prepared installations, each run
+// as its own process (the plug-in's fatal error ends it), checked by exit code and output.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "dialogs/dialog_ids.h"
+#include "support/wine_fixture.h"
+
+namespace brisel_wine {
+namespace {
+
+constexpr char kConfigCaption[] = "GPIB Using NI-488.2 -- Configuration";
+constexpr DWORD kHostTimeoutMs = 60000;
+
+enum class Installation {
+  kNone,             // nothing: the host's own install command sets it up
+  kBoards01,         // boards 0 and 1 reported by the enumeration library, VISA installed
+  kBoards01NoVisa,   // the same without VISA
+  kNoBoards,         // the suite without any board
+  kNoUtilityLibrary  // boards, but no plinth\tarnex32.dll under the base directory
+};
+
+// What is done in the plug-in's configuration dialog once it is open in the host.
+enum class DialogAnswer {
+  kNone,
+  kOk,
+  kCancel,
+  kRenameAndOk  // the ZERN name becomes kNewName, then OK
+};
+
+constexpr char kNewName[] = "bench0";
+
+struct Step {
+  Step(std::vector<std::string> arguments, DWORD exit_code, std::vector<std::string> shows,
+       std::vector<std::string> hides = {}, DialogAnswer dialog = DialogAnswer::kNone,
+       std::function<void()> before = {})
+      : arguments(std::move(arguments)),
+        exit_code(exit_code),
+        shows(std::move(shows)),
+        hides(std::move(hides)),
+        dialog(dialog),
+        before(std::move(before)) {}
+
+  std::vector<std::string> arguments;  // "{base}" and "{tarnex}" are filled in
+  DWORD exit_code;
+  std::vector<std::string> shows;  // lines or parts of lines of the output
+  std::vector<std::string> hides;
+  DialogAnswer dialog;
+  std::function<void()> before;  // prepares the store before the step runs
+};
+
+struct HostCase {
+  const char* name;
+  Installation installation;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const HostCase& host_case, std::ostream* out) {
+  *out << host_case.name;
+}
+
+std::string entry_key_path(const std::string& key) {
+  return std::string(kSuiteRoot) + "\\Interfaces\\" + key;
+}
+
+// A stored entry written directly into the store, as another program could leave it.
+std::function<void()> store_entry(const std::string& key, const std::string& name,
+                                  const std::string& driver) {
+  return [=] {
+    ASSERT_TRUE(create_key(entry_key_path(key)));
+    ASSERT_TRUE(set_string(entry_key_path(key), "Name", name));
+    ASSERT_TRUE(set_string(entry_key_path(key), "Interface", driver));
+  };
+}
+
+bool is_child_of_this_process(DWORD process) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  bool child = false;
+  for (BOOL more = Process32First(snapshot, &entry); more && !child;
+       more = Process32Next(snapshot, &entry)) {
+    child = entry.th32ProcessID == process && entry.th32ParentProcessID == GetCurrentProcessId();
+  }
+  CloseHandle(snapshot);
+  return child;
+}
+
+struct DialogSearch {
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK find_child_dialog(HWND window, LPARAM parameter) {
+  char caption[128] = {};
+  char class_name[16] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  GetClassNameA(window, class_name, sizeof class_name);
+  if (lstrcmpA(caption, kConfigCaption) != 0 || lstrcmpA(class_name, "#32770") != 0) return TRUE;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (!is_child_of_this_process(process)) return TRUE;  // another test's dialog
+  reinterpret_cast<DialogSearch*>(parameter)->found = window;
+  return FALSE;
+}
+
+// Presses a button of the configuration dialog that the host (a child of this process)
+// opens, as soon as it is up; gives up when told to stop.
+class DialogPresser {
+ public:
+  explicit DialogPresser(DialogAnswer answer) : answer_(answer) {
+    if (answer_ != DialogAnswer::kNone) thread_ = std::thread([this] { run(); });
+  }
+  ~DialogPresser() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  bool pressed() const { return pressed_; }
+
+ private:
+  void run() {
+    while (!stop_ && !pressed_) {
+      DialogSearch search;
+      EnumWindows(find_child_dialog, reinterpret_cast<LPARAM>(&search));
+      if (search.found != nullptr && IsWindowVisible(search.found)) {
+        Sleep(200);  // let it finish coming up
+        if (answer_ == DialogAnswer::kRenameAndOk) {
+          SendMessageA(GetDlgItem(search.found, brisel::kIdConfigName), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(kNewName));
+        }
+        int button = answer_ == DialogAnswer::kCancel ? IDCANCEL : brisel::kIdConfigOk;
+        PostMessageA(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(search.found, button)));
+        pressed_ = true;
+      }
+      Sleep(50);
+    }
+  }
+
+  DialogAnswer answer_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> pressed_{false};
+  std::thread thread_;
+};
+
+std::string fill_in(std::string argument, const std::string& base) {
+  const std::pair<std::string, std::string> places[] = {
+      {"{base}", base}, {"{tarnex}", beside_program("tarnex32.dll")}};
+  for (const auto& [place, text] : places) {
+    for (std::size_t at = argument.find(place); at != std::string::npos;
+         at = argument.find(place)) {
+      argument.replace(at, place.size(), text);
+    }
+  }
+  return argument;
+}
+
+class HostCommandsTest : public WineTest, public ::testing::WithParamInterface<HostCase> {
+ protected:
+  void prepare(Installation installation) {
+    switch (installation) {
+      case Installation::kNone:
+        break;
+      case Installation::kBoards01:
+        install_suite_with_boards("", "0,1");
+        break;
+      case Installation::kBoards01NoVisa:
+        install_suite_with_boards("", "0,1");
+        ASSERT_TRUE(set_visa_present(0));
+        break;
+      case Installation::kNoBoards:
+        install_suite_with_boards("", "");
+        break;
+      case Installation::kNoUtilityLibrary:
+        ASSERT_TRUE(set_base_directory(folder.path()));
+        ASSERT_TRUE(set_simulated_boards("0,1"));
+        ASSERT_TRUE(set_ni_version("2.0"));
+        break;
+    }
+  }
+
+  ChildRun run_host(const Step& step) {
+    std::vector<std::string> arguments = {"--hklm", hklm.subkey()};
+    for (const std::string& argument : step.arguments) {
+      arguments.push_back(fill_in(argument, folder.path()));
+    }
+    ChildOptions options;
+    options.timeout_ms = kHostTimeoutMs;
+    DialogPresser presser(step.dialog);
+    ChildRun run = run_child(beside_program("tessera-host.exe"), arguments, options);
+    if (step.dialog != DialogAnswer::kNone) {
+      EXPECT_TRUE(presser.pressed()) << "no dialog came up";
+    }
+    return run;
+  }
+};
+
+TEST_P(HostCommandsTest, CommandLinesGiveTheirExitCodesAndOutput) {
+  const HostCase& host_case = GetParam();
+  prepare(host_case.installation);
+  for (std::size_t index = 0; index < host_case.steps.size(); ++index) {
+    const Step& step = host_case.steps[index];
+    std::string command;
+    for (const std::string& argument : step.arguments) command += " " + argument;
+    SCOPED_TRACE("step " + std::to_string(index + 1) + ": tessera-host" + command);
+    if (step.before) step.before();
+    if (HasFatalFailure()) return;
+    ChildRun run = run_host(step);
+    ASSERT_TRUE(run.started) << "no " << beside_program("tessera-host.exe");
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, step.exit_code) << run.output;
+    for (const std::string& part : step.shows) {
+      EXPECT_NE(run.output.find(part), std::string::npos) << "missing: " << part << "\n"
+                                                          << run.output;
+    }
+    for (const std::string& part : step.hides) {
+      EXPECT_EQ(run.output.find(part), std::string::npos) << "unexpected: " << part << "\n"
+                                                          << run.output;
+    }
+  }
+}
+
+const std::string kAddedGpib0 = R"(add_interface_line(" GPIB0\tgpib0", entry "intf0"))";
+const std::string kAddedGpib1 = R"(add_interface_line(" GPIB1\tgpib1", entry "intf1"))";
+const std::string kNoLineAdded = "no line was added to the interface list";
+const std::string kTableHeading = "VISA name  ZERN name  LU  board  bus address  key";
+const std::string kListedGpib0 = "GPIB0      gpib0      32  0      21           intf0";
+const std::string kListedGpib1 = "GPIB1      gpib1      33  1      21           intf1";
+
+const HostCase kCases[] = {
+    {"DescribeShowsTheConstantsWithTheTabVisible",
+     Installation::kBoards01,
+     {{{"describe"},
+       0,
+       {R"(description  " GPIB\tGPIB Using NI-488.2" (25 characters))", "type code    8",
+        R"(driver name  "nigpib")"}}}},
+    {"AutoAddsALinePerBoardOnceAndListShowsTheStoredValues",
+     Installation::kBoards01,
+     {{{"--answer-boxes", "auto"}, 0, {kAddedGpib0, kAddedGpib1, "2 lines added"}},
+      {{"--answer-boxes", "auto"}, 0, {kNoLineAdded}, {"add_interface_line"}},
+      {{"list"}, 0, {kTableHeading, kListedGpib0, kListedGpib1}},
+      {{"validate"},
+       0,
+       {R"(accepted   "intf0"  line " GPIB0\tgpib0")", "2 stored entries validated, 0 rejected"}}}},
+    {"WithoutVisaRowsAndListCarryNa",
+     Installation::kBoards01NoVisa,
+     {{{"auto"}, 0, {R"(add_interface_line("n/a\tgpib0", entry "intf0"))"}},
+      {{"list"}, 0, {"n/a        gpib0      32  0      21           intf0"}}}},
+    {"DeleteFreesTheBoardAndTakesTheLine",
+     Installation::kBoards01,
+     {{{"auto"}, 0, {"2 lines added"}},
+      {{"delete", "intf1"},
+       0,
+       {R"(delete_interface_entry("intf1", 1) answered 1)",
+        R"(line " GPIB1\tgpib1" removed from the interface list)"}},
+      {{"list"}, 0, {kListedGpib0}, {"intf1"}},
+      {{"auto"}, 0, {kAddedGpib1, "1 line added"}}}},
+    {"DeleteKeepNamesReleasesNothing",
+     Installation::kBoards01,
+     {{{"auto"}, 0, {"2 lines added"}},
+      {{"delete", "intf0", "--keep-names"},
+       0,
+       {R"(delete_interface_entry("intf0", 0) answered 1)"}}}},
+    {"UnknownAndForeignKeysAreRefused",
+     Installation::kBoards01,
+     {{{"edit", "intf7"}, 3, {R"(no stored entry has the key "intf7")"}},
+      {{"delete", "intf7"}, 3, {R"(no stored entry has the key "intf7")"}},
+      {{"delete", "intf6"},
+       3,
+       {R"(entry "intf6" belongs to driver "otherdrv", not to this plug-in)"},
+       {},
+       DialogAnswer::kNone,
+       store_entry("intf6", "other0", "otherdrv")}}},
+    {"ValidateReportsARejectedEntryWithItsWarning",
+     Installation::kBoards01,
+     {{{"auto"}, 0, {"2 lines added"}},
+      {{"--answer-boxes", "validate"},
+       4,
+       {R"([message box] "gpib0 - Name Conflict")", "-> answered OK", R"(rejected   "intf5")",
+        R"(warning "gpib0 - Name Conflict": "The interface name gpib0 is already being used)",
+        "3 stored entries validated, 1 rejected"},
+       {},
+       DialogAnswer::kNone,
+       store_entry("intf5", "gpib0", "nigpib")},
+      {{"--answer-boxes", "list"},
+       0,
+       {R"(stored entry "intf5" rejected at start-up)", kListedGpib0,
+        "1 stored entry was rejected at start-up and not listed"}},
+      // A rejected entry holds no names: releasing them would free those of intf0.
+      {{"--answer-boxes", "delete", "intf5"},
+       0,
+       {R"(entry "intf5" is not active: its names and logical unit are not released)",
+        R"(delete_interface_entry("intf5", 0))"}},
+      {{"validate"}, 0, {"2 stored entries validated, 0 rejected"}}}},
+    {"AddWithEveryBoardConfiguredShowsTheBoxOnly",
+     Installation::kBoards01,
+     {{{"auto"}, 0, {"2 lines added"}},
+      {{"--answer-boxes", "add"},
+       0,
+       {"[message box] \"Found  GPIB\\tGPIB Using NI-488.2 Interfaces Already Configured\"",
+        kNoLineAdded}}}},
+    {"AddAndEditThroughTheConfigurationDialog",
+     Installation::kBoards01,
+     {{{"auto"}, 0, {"2 lines added"}},
+      {{"delete", "intf1"}, 0, {"answered 1"}},
+      {{"--answer-boxes", "add"},
+       0,
+       {"[dialog] \"GPIB Using NI-488.2 -- Configuration\" opened", kAddedGpib1, "1 line added"},
+       {},
+       DialogAnswer::kOk},
+      // Unchanged names leave the line as it is.
+      {{"--answer-boxes", "edit", "intf0"},
+       0,
+       {R"(entry "intf0": line " GPIB0\tgpib0")"},
+       {"remove_interface_line", "add_interface_line"},
+       DialogAnswer::kOk},
+      // A new name replaces the line: the old row is found by its text.
+      {{"--answer-boxes", "edit", "intf0"},
+       0,
+       {R"(remove_interface_line(" GPIB0\tgpib0"))",
+        R"(add_interface_line(" GPIB0\tbench0", entry "intf0"))",
+        R"(entry "intf0": line " GPIB0\tbench0")"},
+       {"no line has this text"},
+       DialogAnswer::kRenameAndOk},
+      {{"--answer-boxes", "edit", "intf0"},
+       0,
+       {R"(entry "intf0": line " GPIB0\tbench0")"},
+       {"remove_interface_line", "add_interface_line"},
+       DialogAnswer::kCancel},
+      {{"list"}, 0, {"GPIB0      bench0     32  0      21           intf0", kListedGpib1}}}},
+    {"NoBoardRefusesTheLoad",
+     Installation::kNoBoards,
+     {{{"describe"}, 2, {"the plug-in refused to load: no NI GPIB board was found"}}}},
+    {"MissingUtilityLibraryEndsTheProcessAfterTheFatalBox",
+     Installation::kNoUtilityLibrary,
+     {{{"--answer-boxes", "list"},
+       1,
+       {R"([message box] "FATAL ERROR")", "| Unable to load tarnex dll", "-> answered OK"},
+       {kTableHeading}}}},
+    {"InstallSetsUpWhatTheHostThenLoads",
+     Installation::kNone,
+     {{{"install", "--base", "{base}", "--boards", "1", "--declare", "3", "--no-visa",
+        "--ni-version", "1.4", "--tarnex", "{tarnex}"},
+       0,
+       {"boards reported [1], declared [3], VISA absent, NI-488.2 1.4"}},
+      {{"installation"},
+       0,
+       {"MfgName              Corvane", "QuorraVisaPresent    0", "CurrentVersion       1.4",
+        "SimulatedBoards      1", "[CfgNi488] GPIB3=yes", "[CfgNi488] AutoDetectCards=true",
+        "\\plinth\\tarnex32.dll", "\\plinth\\plinth.ini"},
+       {"missing"}},
+      // Board 3 is declared, so the version gate is off; board 1 comes from the enumeration.
+      {{"auto"},
+       0,
+       {R"(add_interface_line("n/a\tgpib1", entry "intf0"))",
+        R"(add_interface_line("n/a\tgpib3", entry "intf1"))"}}}},
+    {"UsageErrors",
+     Installation::kBoards01,
+     {{{}, 2, {"usage: tessera-host"}},
+      {{"bogus"}, 2, {"unknown command \"bogus\""}},
+      {{"edit"}, 2, {"missing KEY"}},
+      {{"delete", "intf0", "intf1"}, 2, {"unexpected argument intf1"}},
+      {{"list", "--wide"}, 2, {"unknown option --wide"}},
+      {{"add", "--flags", "x"}, 2, {"--flags wants an integer"}},
+      {{"install", "--declare", "12"}, 2, {"--declare wants board numbers 0 to 9"}},
+      {{"install", "--base", "Quorra"}, 2, {"--base wants a full path"}},
+      {{"edit", "--help"}, 0, {"usage: tessera-host edit KEY [--flags N]"}},
+      {{"help", "install"}, 0, {"usage: tessera-host install"}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostCommandsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace brisel_wine
