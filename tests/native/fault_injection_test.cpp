@@ -12,8 +12,11 @@
 
 #include "boards/board_inventory.h"
 #include "boards/ni_enumeration.h"
+#include "dialogs/add_update.h"
+#include "dialogs/dialog_ids.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
+#include "fake_dialog_view.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
@@ -183,6 +186,12 @@ const std::map<std::string, std::string> kWholeEntry = {
     {"IrqLoopDelay", "30"},
 };
 
+std::map<std::string, std::string> with_board(std::map<std::string, std::string> values,
+                                              const std::string& board) {
+  values["BoardNumber"] = board;
+  return values;
+}
+
 class StringReadFaultTest : public ::testing::Test {
  protected:
   StringReadFaultTest() {
@@ -290,6 +299,56 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
   }
   EXPECT_EQ(writes[0], writes[1]);
   EXPECT_EQ(writes[0].size(), 15u);  // registration, five compared or VISA values, eight more
+}
+
+// --- Dialogs that cannot be created: the operation ends as after Cancel, with nothing
+// stored, reserved, released or told to the host.
+
+int BRISEL_CDECL count_line(const char*, EntryHandle) {
+  ADD_FAILURE() << "the host was told of a line";
+  return 1;
+}
+
+TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChanged) {
+  struct Case {
+    const char* label;
+    int failing_template;
+    bool update;
+    std::vector<int> unconfigured_boards;
+  };
+  const Case cases[] = {
+      {"board selection", kBoardSelectTemplate, false, {0, 1}},
+      {"configuration of a new entry", kConfigDialogTemplate, false, {2}},
+      {"configuration of an existing entry", kConfigDialogTemplate, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fakes::EntryBench bench;
+    HostCallbacks callbacks = {&count_line, nullptr};
+    bench.context().callbacks = &callbacks;
+    std::snprintf(bench.context().boards.ni_version_text, kNiVersionTextSize, "%s", "2.0");
+    for (int board : c.unconfigured_boards) bench.add_board(board);
+    bench.add_board(5, /*configured=*/true);
+    const std::string key = bench.store.add_entry(with_board(kWholeEntry, "5"));
+    EntryHandle handle = bench.store.set_entry_state(key.c_str(), "nigpib", 1);
+    reserve_entry_names(bench.context(), key.c_str());
+    const auto names = bench.store.names;
+    const auto units = bench.store.logical_units;
+    bench.store.clear_calls();
+    bench.fake.dialogs.failing_templates.insert(c.failing_template);
+
+    if (c.update) {
+      dialog_update_interface_entry(bench.context(), nullptr, 0, handle);
+    } else {
+      dialog_add_interface_entry(bench.context(), nullptr, 0);
+    }
+    EXPECT_EQ(bench.fake.dialogs.template_ids(), std::vector<int>{c.failing_template});
+    EXPECT_TRUE(bench.store.changes().empty());
+    EXPECT_EQ(bench.store.names, names);
+    EXPECT_EQ(bench.store.logical_units, units);
+    EXPECT_TRUE(bench.fake.user.boxes.empty());
+    for (int board : c.unconfigured_boards) EXPECT_FALSE(bench.configured(board));
+  }
 }
 
 }  // namespace
