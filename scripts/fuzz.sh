@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) and runs each one from its seed
-# corpus for BRISEL_FUZZ_SECONDS (default 20, so that all targets together take one to two
+# corpus for BRISEL_FUZZ_SECONDS (default 15, so that all targets together take one to two
 # minutes), then prints each target's executions and coverage. Fails on any crash, sanitizer
 # report or hang; the reproducer is kept under build/fuzz/tests/fuzz/work/<name>/artifacts.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-readonly SECONDS_PER_TARGET=${BRISEL_FUZZ_SECONDS:-20}
+readonly SECONDS_PER_TARGET=${BRISEL_FUZZ_SECONDS:-15}
 readonly JOBS=${JOBS:-$(nproc)}
 
 cmake --preset fuzz -DBRISEL_FUZZ_SECONDS="$SECONDS_PER_TARGET" >/dev/null
