@@ -15,7 +15,7 @@ cmake --build --preset fuzz -j "$JOBS"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 set +e
-ctest --preset fuzz -V --no-tests=error >"$log" 2>&1
+ctest --preset fuzz -V -j "$JOBS" --no-tests=error >"$log" 2>&1
 status=$?
 set -e
 
