@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "host/host_files.h"
 #include "host/suite_settings.h"
 #include "host/visible_text.h"
 
@@ -18,19 +19,6 @@ constexpr int kBoardCount = 10;  // boards 0 to 9
 constexpr const char* kIniSection = "CfgNi488";
 constexpr std::size_t kVersionTextLimit = 19;  // what the plug-in keeps of the version
 constexpr const char* kMinimumVersion = "1.5";
-
-std::string directory_of_host() {
-  char path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string directory(path, length < sizeof path ? length : 0);
-  std::string::size_type slash = directory.find_last_of("\\/");
-  return slash == std::string::npos ? "." : directory.substr(0, slash);
-}
-
-bool file_exists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -89,7 +77,7 @@ Offer installation_offer() {
   offer.enumeration = autodetect.compare(0, 4, "true") == 0 || autodetect.compare(0, 3, "yes") == 0;
   char system[MAX_PATH] = {};
   GetSystemDirectoryA(system, sizeof system);
-  for (const std::string& directory : {directory_of_host(), std::string(system)}) {
+  for (const std::string& directory : {host_directory(), std::string(system)}) {
     if (offer.enumeration_library.empty() && file_exists(directory + "\\GPIBN32.DLL")) {
       offer.enumeration_library = directory + "\\GPIBN32.DLL";
     }
