@@ -2,7 +2,8 @@
 # The plug-in at work: builds it and its companions for 32-bit Windows, sets up once (and
 # reuses afterwards) a Wine prefix of the project's own with a simulated installation, and
 # drives the plug-in through tessera-host the way the host utility does: load, validation of
-# the stored entries, automatic configuration, the interface list.
+# the stored entries, automatic configuration, the boards found and configured, the
+# interface list.
 #
 # A second run validates the entries the first one made and adds nothing.
 set -euo pipefail
@@ -12,8 +13,10 @@ usage() {
 usage: scripts/demo.sh [--fresh] [--interactive]
 
   --fresh        start over from an empty installation (a new Wine prefix)
-  --interactive  use your display: message boxes wait for you, and the add and edit
-                 dialogs open at the end
+  --interactive  use your display: message boxes wait for you, and at the end the
+                 configuration dialog opens twice, to add an interface on the board
+                 that the last entry frees (it is deleted first) and to edit the first
+                 entry; answer them with the mouse
 Headless by default (under xvfb-run when there is no DISPLAY), message boxes answered.
 
 The prefix is .wine/ in the repository; the installation's base directory is C:\Quorra
@@ -118,12 +121,25 @@ if [ "$interactive" -eq 1 ]; then boxes=(); fi
 step ${boxes[@]+"${boxes[@]}"} describe
 step ${boxes[@]+"${boxes[@]}"} validate
 step ${boxes[@]+"${boxes[@]}"} auto
+step ${boxes[@]+"${boxes[@]}"} boards
 step ${boxes[@]+"${boxes[@]}"} list
 
+# The keys of the listed entries, in list order.
+listed_keys() {
+  host --answer-boxes list 2>/dev/null | tr -d '\r' |
+    awk '/^VISA name/ { table = 1; next } table && NF >= 6 { print $NF }'
+}
+
 if [ "$interactive" -eq 1 ]; then
+  # With every board configured, add would only say so: the last entry makes room.
+  keys=($(listed_keys))
+  if [ ${#keys[@]} -gt 0 ]; then
+    echo
+    echo "=== making room for add: the last entry, ${keys[-1]}, frees its board"
+    step delete "${keys[-1]}"
+  fi
   step add
-  key=$(host --answer-boxes list 2>/dev/null |
-    awk '/^VISA name/ { table = 1; next } table && NF >= 6 { print $NF; exit }')
-  if [ -n "$key" ]; then step edit "$key"; fi
+  keys=($(listed_keys))
+  if [ ${#keys[@]} -gt 0 ]; then step edit "${keys[0]}"; fi
   step list
 fi

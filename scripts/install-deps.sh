@@ -21,6 +21,7 @@ readonly PACKAGES=(
   "xauth:xauth"
   "clang:clang"
   "clang-format:clang-format"
+  "imagemagick:convert"
 )
 
 as_root() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests (plain and with ASan/UBSan)
-# and the Wine integration tests of the real DLL in a fresh 32-bit prefix.
+# Builds everything and runs every test: the native unit tests (plain and with ASan/UBSan),
+# a fixed-time run of every fuzz target, and the Wine integration tests of the real DLL in a
+# fresh 32-bit prefix.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -39,6 +40,9 @@ for preset in native native-asan; do
   echo "=== tests: $preset"
   run_tests "$preset" ctest --preset "$preset" -j "$JOBS" --no-tests=error
 done
+
+echo "=== fuzz targets"
+run_tests fuzz "$ROOT/scripts/fuzz.sh"
 
 # A fresh 32-bit prefix for this run only. The whole Wine session runs under one X display:
 # windows (message boxes, dialogs) cannot be created without one.

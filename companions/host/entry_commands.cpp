@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/board_report.h"
 #include "host/box_watch.h"
 #include "host/exit_codes.h"
 #include "host/host_window.h"
@@ -245,6 +246,17 @@ int run_delete(const Arguments& arguments) {
   return kExitOk;
 }
 
+// --- boards ---------------------------------------------------------------------------
+
+int check_boards(const Arguments& arguments) {
+  return check_words("boards", arguments, {}, {}, 0, "");
+}
+
+int run_boards(const Arguments&) {
+  print_board_report(g_session);
+  return kExitOk;
+}
+
 // --- validate ---------------------------------------------------------------------------
 
 int check_validate(const Arguments& arguments) {
@@ -323,6 +335,16 @@ const EntryCommand kCommands[] = {
      "start-up, and reports each as accepted or rejected with the warning the plug-in showed.\n"
      "Exit code 4 when any entry was rejected.\n",
      check_validate, run_validate},
+    {"boards", "report the boards the plug-in found and the ones it configured",
+     "usage: tessera-host boards\n"
+     "\n"
+     "Loads the plug-in and validates the stored entries, then reports which NI GPIB boards\n"
+     "it works with. The plug-in does not show its board table; that it loaded means its\n"
+     "detection found at least one board. The report adds what the installation offers the\n"
+     "detection (boards declared in plinth.ini, whether the enumeration runs and which\n"
+     "boards the simulated GPIBN32.DLL reports, the NI-488.2 version and the version gate of\n"
+     "add and auto), the boards that accepted entries configure, and those still free.\n",
+     check_boards, run_boards},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

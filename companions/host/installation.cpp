@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/exit_codes.h"
+#include "host/host_files.h"
 #include "host/suite_settings.h"
 
 namespace tessera_host {
@@ -48,19 +49,6 @@ const char* const kInstallationHelp =
 namespace {
 
 constexpr const char* kIniSection = "CfgNi488";
-
-std::string host_directory() {
-  char path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string directory(path, length < sizeof path ? length : 0);
-  std::string::size_type slash = directory.find_last_of("\\/");
-  return slash == std::string::npos ? "." : directory.substr(0, slash);
-}
-
-bool file_exists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 // Creates the directory and every missing parent.
 bool make_directories(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "host/box_watch.h"
 #include "host/exit_codes.h"
 #include "host/find_export.h"
+#include "host/host_files.h"
 #include "host/interface_row.h"
 #include "host/suite_settings.h"
 #include "host/visible_text.h"
@@ -36,15 +37,6 @@ int BRISEL_CDECL remove_interface_line(const char* row) {
   std::printf("remove_interface_line(%s)%s\n", quoted(text).c_str(),
               removed ? "" : " -- no line has this text");
   return removed ? 1 : 0;
-}
-
-std::string host_directory() {
-  char path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return ".";
-  std::string directory(path, length);
-  std::string::size_type slash = directory.find_last_of("\\/");
-  return slash == std::string::npos ? "." : directory.substr(0, slash);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void CConfigDialog::OnVScroll(int code, int bar) {
 void CConfigDialog::step_logical_unit(int code) {
   const UtilityView store = utility(context());
   if (code == kSbLineDown) {
-    for (int32_t unit = m_logicalUnit - 1; m_logicalUnit > 1 && unit >= 1; --unit) {
+    for (int32_t unit = m_logicalUnit > 1 ? m_logicalUnit - 1 : 0; unit >= 1; --unit) {
       if (store.lu_is_available(unit) != 0) {
         m_logicalUnit = unit;
         return;

@@ -399,6 +399,11 @@ int FakeUtilityLibrary::get_entry_string(const char* key, const char* value, con
                                          char* buffer, int size) {
   log("get_entry_string", {text_arg(key), text_arg(value), text_arg(dflt), std::to_string(size)});
   if (buffer == nullptr || size <= 0) return 0;
+  if (string_reads == StringReads::failing) return 0;
+  if (string_reads == StringReads::unterminated) {
+    std::memset(buffer, 'x', static_cast<std::size_t>(size));
+    return size;
+  }
   const Value* stored = find(text_arg(key), text_arg(value));
   std::string result = stored != nullptr && !stored->binary ? stored->text
                        : dflt != nullptr                    ? dflt
@@ -411,6 +416,7 @@ int FakeUtilityLibrary::get_entry_string(const char* key, const char* value, con
 
 int FakeUtilityLibrary::set_entry_string(const char* key, const char* value, const char* text) {
   log("set_entry_string", {text_arg(key), text_arg(value), text_arg(text)});
+  if (failing_writes) return 0;
   put_text(text_arg(key), text_arg(value), text_arg(text));
   return 1;
 }
@@ -451,6 +457,7 @@ int FakeUtilityLibrary::set_entry_value(const char* key, const char* value, int 
   }
   log("set_entry_value",
       {text_arg(key), text_arg(value), std::to_string(type), shown, std::to_string(size)});
+  if (failing_writes) return 0;
   if (data == nullptr || size <= 0) {
     erase_value(text_arg(key), text_arg(value));
   } else {

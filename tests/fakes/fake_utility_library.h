@@ -130,6 +130,11 @@ class FakeUtilityLibrary {
   int failing_creates = 0;        // the next n create_interface_entry calls answer 0
   bool null_entry_state = false;  // set_entry_state answers null
   int visa_config_answer = 1;
+  // How get_entry_string answers: as described above, or failing (answers 0 and leaves the
+  // buffer untouched), or filling all size bytes with 'x' and no NUL (answers size).
+  enum class StringReads { normal, failing, unterminated };
+  StringReads string_reads = StringReads::normal;
+  bool failing_writes = false;  // set_entry_string and set_entry_value store nothing, answer 0
   std::function<void(WindowHandle owner, EntryHandle handle)> on_edit_visa_config;
 
   // --- What the slots do (called by the table's functions) -------------------------------

@@ -1,4 +1,5 @@
-# Runs one fuzz target for SECONDS on a working copy of its seed corpus; fails on any crash.
+# Runs one fuzz target for SECONDS on a working copy of its seed corpus; fails on any crash,
+# sanitizer report (undefined behaviour included) or input that runs longer than 10 seconds.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
 if(EXISTS ${CORPUS})
@@ -7,15 +8,19 @@ if(EXISTS ${CORPUS})
     file(COPY ${seeds} DESTINATION ${WORK}/corpus)
   endif()
 endif()
+set(ENV{UBSAN_OPTIONS} "halt_on_error=1:print_stacktrace=1")
 execute_process(
-  COMMAND ${TARGET} -max_total_time=${SECONDS} -print_final_stats=1
+  COMMAND ${TARGET} -max_total_time=${SECONDS} -timeout=10 -print_final_stats=1
           -artifact_prefix=${WORK}/artifacts/ ${WORK}/corpus
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output ERROR_VARIABLE output)
 string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" executions "${output}")
 string(REGEX MATCHALL "cov: [0-9]+ ft: [0-9]+" coverage "${output}")
-list(GET coverage -1 coverage)
-message(STATUS "${TARGET}: ${executions}; ${coverage}")
+if(coverage)
+  list(GET coverage -1 coverage)
+endif()
+get_filename_component(name ${TARGET} NAME)
+message(STATUS "${name}: ${executions}; ${coverage}")
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "fuzz target failed (${result}):\n${output}")
+  message(FATAL_ERROR "fuzz target failed (${result}); reproducer in ${WORK}/artifacts:\n${output}")
 endif()

@@ -205,6 +205,7 @@ TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
       {"32", {}, kSbLineDown, "31"},
       {"1", {}, kSbLineDown, "1"},  // the lower bound
       {"0", {}, kSbLineDown, "0"},
+      {"-2147483648", {}, kSbLineDown, "-2147483648"},  // no step below the lowest unit
       {"32", {33, 34}, kSbLineUp, "35"},
       {"10000", {10001, 10002}, kSbLineUp, "10003"},  // no upper bound
       {"32", {}, kSbPageUp, "32"},                    // other codes change nothing

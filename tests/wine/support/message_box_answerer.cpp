@@ -40,11 +40,23 @@ BOOL CALLBACK longest_static_text(HWND child, LPARAM found) {
   return TRUE;
 }
 
+BOOL CALLBACK find_icon(HWND child, LPARAM found) {
+  LONG style = GetWindowLongA(child, GWL_STYLE);
+  if (class_name(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON &&
+      SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 SeenBox read_box(HWND box) {
   SeenBox seen;
   seen.caption = window_text(box);
+  seen.owner = GetWindow(box, GW_OWNER);
+  EnumChildWindows(box, find_icon, reinterpret_cast<LPARAM>(&seen.icon));
   if (HWND text = GetDlgItem(box, kMessageTextId)) {
     seen.text = window_text(text);
   } else {

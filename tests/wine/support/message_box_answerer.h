@@ -14,6 +14,8 @@ namespace brisel_wine {
 struct SeenBox {
   std::string caption;
   std::string text;
+  HWND owner = nullptr;  // the window that owns the box, null for none
+  bool icon = false;     // the box shows an icon
 };
 
 class MessageBoxAnswerer {

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The pictures of docs/images: the plug-in's dialogs and message boxes as its users see them,
+# taken under Xvfb by tessera-shots in a scratch installation of their own, then converted to
+# PNG. One command regenerates them all: scripts/screenshots.sh
+set -euo pipefail
+
+usage() {
+  cat <<'EOF'
+usage: scripts/screenshots.sh [--out DIR] [--no-build] [--check] [--here] [--build DIR]
+
+  --out DIR    where the PNG files go (default: docs/images)
+  --no-build   use the Windows build as it is, without building first
+  --check      check afterwards that every picture is a PNG of the size of its window
+               and not blank; exit code 1 when one is not
+  --here       use the current display and WINEPREFIX (inside a running Wine session, as
+               the Wine tests do); without it the pictures are taken on a private Xvfb
+               screen (1024x768, 24 bits) in the prefix build/win32/shots-prefix
+  --build DIR  the Windows build directory (default: build/win32)
+Needs ImageMagick (convert, identify); exit code 77 when it is missing.
+EOF
+}
+
+cd "$(dirname "$0")/.."
+readonly ROOT=$PWD
+out=$ROOT/docs/images
+build_dir=$ROOT/build/win32
+build=1
+check=0
+here=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --out) out=${2:?--out needs a directory}; shift ;;
+    --build) build_dir=${2:?--build needs a directory}; shift ;;
+    --no-build) build=0 ;;
+    --check) check=1 ;;
+    --here) here=1 ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "screenshots: unknown option $1" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+for tool in convert identify; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "screenshots: ImageMagick's $tool is missing (scripts/install-deps.sh installs it)" >&2
+    exit 77
+  fi
+done
+
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Without --here: build, then run again on a private Xvfb screen in a prefix of our own.
+own_session=0
+if [ "$here" -eq 0 ]; then
+  if [ -z "${SCREENSHOTS_ON_XVFB:-}" ]; then
+    if [ "$build" -eq 1 ]; then
+      if [ -x "$ROOT/scripts/install-deps.sh" ]; then "$ROOT/scripts/install-deps.sh"; fi
+      echo "=== build (win32 preset)"
+      cmake --preset win32 >/dev/null
+      cmake --build --preset win32 -j "$(nproc)"
+    fi
+    again=(--no-build --out "$out" --build "$build_dir")
+    if [ "$check" -eq 1 ]; then again+=(--check); fi
+    # A screen of a fixed size and depth without a window manager: the same pictures
+    # wherever they are taken.
+    SCREENSHOTS_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$ROOT/scripts/screenshots.sh" "${again[@]}"
+  fi
+  own_session=1
+  export WINEPREFIX=$build_dir/shots-prefix
+elif [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  echo "screenshots: --here needs WINEPREFIX and DISPLAY of a running Wine session" >&2
+  exit 2
+fi
+
+for file in tessera-host.exe tessera-shots.exe brisel32.dll companions/tarnex/tarnex32.dll \
+  companions/gpibn32/GPIBN32.DLL; do
+  if [ ! -f "$build_dir/$file" ]; then
+    echo "screenshots: $build_dir/$file was not built" >&2
+    exit 1
+  fi
+done
+
+if [ "$own_session" -eq 1 ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "=== creating the 32-bit Wine prefix $WINEPREFIX (once)"
+  wineboot -i >/dev/null 2>&1
+fi
+
+# A scratch installation: the host's folder and the suite's base directories inside the
+# prefix, and one private HKEY_LOCAL_MACHINE per installation under HKCU (--hklm).
+readonly TAG=brisel-shots-$$
+readonly SCRATCH=$WINEPREFIX/drive_c/$TAG
+readonly REGISTRY="Software\\$TAG"
+cleanup() {
+  wine reg delete "HKCU\\$REGISTRY" /f >/dev/null 2>&1 || true
+  rm -rf "$SCRATCH"
+  if [ "$own_session" -eq 1 ]; then wineserver -k 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+mkdir -p "$SCRATCH/host" "$SCRATCH/pictures"
+cp "$build_dir/tessera-host.exe" "$build_dir/tessera-shots.exe" "$build_dir/brisel32.dll" \
+  "$build_dir/companions/tarnex/tarnex32.dll" "$build_dir/companions/gpibn32/GPIBN32.DLL" \
+  "$SCRATCH/host/"
+readonly PICTURES="C:\\$TAG\\pictures"
+
+# Wine draws the windows' frames itself (captions, borders) when no window manager does.
+wine reg add 'HKCU\Software\Wine\AppDefaults\tessera-shots.exe\X11 Driver' /v Decorated \
+  /d N /f >/dev/null
+
+# tessera-host with the private installation named by $1.
+host() {
+  local installation=$1
+  shift
+  wine "C:\\$TAG\\host\\tessera-host.exe" --hklm "$REGISTRY\\$installation" "$@"
+}
+install() {
+  local installation=$1
+  shift
+  host "$installation" install --base "C:\\$TAG\\$installation" "$@" >/dev/null
+}
+manifest=$SCRATCH/manifest
+: >"$manifest"
+shots() {
+  local installation=$1
+  shift
+  echo "=== tessera-shots $*"
+  local status=0 log=$SCRATCH/shots.log
+  wine "C:\\$TAG\\host\\tessera-shots.exe" --hklm "$REGISTRY\\$installation" "$1" "$PICTURES" \
+    "${@:2}" >"$log" || status=$?
+  tr -d '\r' <"$log" | grep '^picture' | tee -a "$manifest" || true
+  if [ "$status" -ne 0 ]; then
+    echo "screenshots: tessera-shots $1 failed (exit code $status):" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+}
+
+# Four boards, gpib0 configured on board 0, boards 1 to 3 free: the board selection lists
+# three boards, and gpib0 is a name in use.
+install bench --boards 0,1,2,3
+host bench --answer-boxes auto >/dev/null
+for key in intf1 intf2 intf3; do host bench delete "$key" >/dev/null; done
+shots bench add
+shots bench edit intf0
+# An entry without a logical unit, as another program could leave it in the store.
+entry="HKCU\\$REGISTRY\\bench\\SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces\\intf2"
+wine reg add "$entry" /v Name /d bench2 /f >/dev/null
+wine reg add "$entry" /v Interface /d nigpib /f >/dev/null
+shots bench validate
+
+install old-ni --boards 0 --ni-version 1.4
+shots old-ni ni-version
+
+install full --boards 0,1
+host full --answer-boxes auto >/dev/null
+shots full all-configured
+
+shots full no-boards
+
+echo "=== PNG files in $out"
+failures=0
+while read -r word name size; do
+  [ "$word" = picture ] || continue
+  png=$out/${name%.bmp}.png
+  # No time stamps in the files: a picture that did not change stays the same file.
+  convert "$SCRATCH/pictures/$name" -strip -define png:exclude-chunks=date,time "$png"
+  echo "$png ($size)"
+  if [ "$check" -eq 1 ]; then
+    shown=$(identify -format '%wx%h' "$png" 2>/dev/null || echo unreadable)
+    deviation=$(convert "$png" -colorspace Gray -format '%[fx:standard_deviation]' info: \
+      2>/dev/null || echo 0)
+    if [ ! -s "$png" ]; then
+      echo "  FAILED: empty file" >&2; failures=$((failures + 1))
+    elif [ "$shown" != "$size" ]; then
+      echo "  FAILED: the PNG is $shown, the window $size" >&2; failures=$((failures + 1))
+    elif [ "$deviation" = 0 ]; then
+      echo "  FAILED: the picture is blank" >&2; failures=$((failures + 1))
+    fi
+  fi
+done <"$manifest"
+
+expected=(board-selection config-new commit-refusal config-existing validation-warning
+  ni-version all-configured no-boards)
+for name in "${expected[@]}"; do
+  if ! grep -q "^picture $name.bmp " "$manifest"; then
+    echo "screenshots: no picture $name was taken" >&2
+    failures=$((failures + 1))
+  fi
+done
+if [ "$failures" -ne 0 ]; then
+  echo "screenshots: $failures check(s) failed" >&2
+  exit 1
+fi
+if [ "$check" -eq 1 ]; then echo "screenshots: every picture checked"; fi

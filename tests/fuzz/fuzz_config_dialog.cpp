@@ -1,0 +1,374 @@
+// The add and update operations driven by arbitrary sequences of typed names, arrows,
+// Defaults, Help, the system-controller box, OK, Enter and Cancel, on random reservations
+// and stored entries: after Cancel the reservations and the store are as they were before
+// the dialog opened; an OK that leaves the dialog open changes neither; a commit stores
+// exactly the record the dialog showed and keeps the host's list in step.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boards/board_inventory.h"
+#include "dialogs/add_update.h"
+#include "dialogs/dialog_ids.h"
+#include "entries/entry_store.h"
+#include "entries/interface_record.h"
+#include "fake_dialog_view.h"
+#include "fake_utility_library.h"
+#include "plugin/module_context.h"
+
+namespace {
+
+using brisel::InterfaceRecord;
+using brisel::fakes::FakeDialogView;
+using brisel::fakes::FakeUtilityLibrary;
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// --- The host's list ---------------------------------------------------------------------
+
+struct HostList {
+  std::vector<std::string> calls;  // "add <row> <key>" and "remove <row>"
+};
+HostList g_host;
+
+extern "C" int fuzz_add_interface_line(const char* row, EntryHandle handle) {
+  g_host.calls.push_back(std::string("add ") + row + " " +
+                         (handle != nullptr ? entry_handle_key(handle) : "null"));
+  return 1;
+}
+
+extern "C" int fuzz_remove_interface_line(const char* row) {
+  g_host.calls.push_back(std::string("remove ") + row);
+  return 1;
+}
+
+// --- What can be compared --------------------------------------------------------------
+
+struct Reservations {
+  std::set<std::string> names;
+  std::set<std::string> visa_names;
+  std::set<int> logical_units;
+  bool operator==(const Reservations& other) const {
+    return names == other.names && visa_names == other.visa_names &&
+           logical_units == other.logical_units;
+  }
+};
+
+Reservations reservations(const FakeUtilityLibrary& store) {
+  return {store.names, store.visa_names, store.logical_units};
+}
+
+// The whole store as text: every key, value, kind and content.
+std::string store_image(const FakeUtilityLibrary& store) {
+  std::string image;
+  for (const auto& [key, entry] : store.store) {
+    image += "[" + key + "]";
+    for (const auto& [name, value] : entry) {
+      image += name + (value.binary ? "#" : "=") + value.text;
+      for (uint8_t byte : value.bytes) image += std::to_string(byte) + ",";
+      image += ";";
+    }
+  }
+  return image;
+}
+
+std::string row_of(const char* visa_name, const char* name) {
+  return brisel::format_interface_row(visa_name, name).text;
+}
+
+// --- Inputs ------------------------------------------------------------------------------
+
+std::string some_name(FuzzedDataProvider& input) {
+  static const char* const kNames[] = {"gpib0", "gpib1", "gpib5", "GPIB0", "a",
+                                       "",      "0bad",  "gp ib", "x1y2z3"};
+  switch (input.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+    case 1:
+      return kNames[input.ConsumeIntegralInRange<size_t>(0, std::size(kNames) - 1)];
+    case 2:
+      return std::string(input.ConsumeIntegralInRange<size_t>(25, 300), 'n');
+    default: {
+      // A window text ends at its first NUL.
+      std::string text = input.ConsumeRandomLengthString(64);
+      return text.substr(0, text.find('\0'));
+    }
+  }
+}
+
+// The decimal text of a logical unit as the module stores it, or none.
+std::string some_unit_text(FuzzedDataProvider& input) {
+  if (input.ConsumeIntegralInRange(0, 7) == 0) return "";
+  int32_t unit = input.ConsumeBool() ? input.ConsumeIntegralInRange<int32_t>(-1, 40)
+                                     : input.ConsumeIntegral<int32_t>();
+  return std::to_string(unit);
+}
+
+// What the dialog shows when OK is pressed.
+struct Shown {
+  std::string name, visa_name, unit, bus_address, board;
+  int system_controller = 0;
+  bool defaults = false;  // Defaults was taken since the opening
+};
+
+Shown shown(FakeDialogView& dialog, bool defaults) {
+  Shown s;
+  s.name = dialog.text(brisel::kIdConfigName);
+  s.visa_name = dialog.text(brisel::kIdConfigVisaName);
+  s.unit = dialog.text(brisel::kIdConfigLogicalUnit);
+  s.bus_address = dialog.text(brisel::kIdConfigBusAddress);
+  s.board = dialog.text(brisel::kIdConfigBoard);
+  s.system_controller = dialog.check(brisel::kIdConfigSystemController);
+  s.defaults = defaults;
+  return s;
+}
+
+// Drives one open configuration dialog; answers what it showed at the OK that closed it.
+struct Driver {
+  FuzzedDataProvider& input;
+  FakeUtilityLibrary& store;
+  Shown committed;
+  bool closed_by_ok = false;
+
+  void operator()(FakeDialogView& dialog) {
+    bool defaults = false;
+    for (int step = input.ConsumeIntegralInRange(0, 24); step > 0 && !dialog.ended(); --step) {
+      switch (input.ConsumeIntegralInRange(0, 9)) {
+        case 0:
+        case 1:
+          dialog.type(brisel::kIdConfigName, some_name(input));
+          break;
+        case 2: {
+          static const int kBars[] = {brisel::kIdConfigLogicalUnitArrows,
+                                      brisel::kIdConfigBusAddressArrows,
+                                      brisel::kIdConfigVisaArrows, brisel::kIdConfigOk};
+          const int bar = kBars[input.ConsumeIntegralInRange(0, 3)];
+          const int code = input.ConsumeIntegralInRange(0, 8);
+          if (input.ConsumeBool()) {
+            dialog.arrow(bar, code);
+          } else {
+            dialog.scroll(bar, code);
+          }
+          break;
+        }
+        case 3:
+          if (dialog.click(brisel::kIdConfigDefaults)) defaults = true;
+          break;
+        case 4:
+          dialog.click(input.ConsumeBool() ? brisel::kIdConfigSystemController
+                                           : brisel::kIdConfigHelp);
+          break;
+        case 5:
+          dialog.click(brisel::kIdConfigEditVisa);
+          break;
+        case 6:
+          // Text set by another program, past the field's limit.
+          dialog.set_text(brisel::kIdConfigName,
+                          std::string(input.ConsumeIntegralInRange<size_t>(30, 80), 'q').c_str());
+          break;
+        case 7:
+        case 8: {
+          const Shown at_ok = shown(dialog, defaults);
+          const std::string image = store_image(store);
+          const Reservations before = reservations(store);
+          const size_t host_calls = g_host.calls.size();
+          if (input.ConsumeBool()) {
+            dialog.click(brisel::kIdConfigOk);
+          } else {
+            dialog.press_enter();
+          }
+          if (dialog.ended()) {
+            check(dialog.result() == brisel::kIdOk);
+            committed = at_ok;
+            closed_by_ok = true;
+          } else {
+            // Refused: nothing stored, reserved or released, nothing told to the host.
+            check(store_image(store) == image);
+            check(reservations(store) == before);
+            check(g_host.calls.size() == host_calls);
+          }
+          break;
+        }
+        default:
+          if (input.ConsumeBool()) {
+            dialog.click(brisel::kIdCancel);
+          } else {
+            dialog.press_escape();
+          }
+          break;
+      }
+    }
+  }
+};
+
+int32_t parse_shown(const std::string& text) {
+  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// The entry reads back as the record the dialog showed.
+void check_stored(brisel::ModuleContext& context, const std::string& key, const Shown& s,
+                  const InterfaceRecord& carried, bool visa) {
+  InterfaceRecord read = {};
+  check(brisel::read_entry_values(context, key.c_str(), read) == 1);
+  check(s.name == read.name);
+  check((visa ? s.visa_name : std::string("n/a")) == read.visaName);
+  check(read.logicalUnit == parse_shown(s.unit));
+  check(read.busAddress == parse_shown(s.bus_address));
+  check(read.systemController == (s.system_controller != 0 ? 1 : 0));
+  check(s.board == "GPIB" + std::to_string(read.boardNumber));
+  check(read.startWithRenTrue == (carried.startWithRenTrue != 0 ? 1 : 0));
+  check(read.iopenTimeout == carried.iopenTimeout);
+  check(read.irqLoopDelay == carried.irqLoopDelay);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const bool visa = input.ConsumeBool();
+  brisel::fakes::EntryBench bench(visa);
+  brisel::ModuleContext& context = bench.context();
+  FakeUtilityLibrary& store = bench.store;
+  g_host = HostList{};
+  HostCallbacks callbacks = {&fuzz_add_interface_line, &fuzz_remove_interface_line};
+  context.callbacks = &callbacks;
+  std::snprintf(context.boards.ni_version_text, sizeof context.boards.ni_version_text, "%s", "2.1");
+
+  for (int board = 0; board < brisel::kBoardCount; ++board) {
+    if (input.ConsumeBool()) bench.add_board(board, input.ConsumeBool());
+  }
+  for (int n = input.ConsumeIntegralInRange(0, 6); n > 0; --n) {
+    store.names.insert("gpib" + std::to_string(input.ConsumeIntegralInRange(0, 5)));
+    store.visa_names.insert("GPIB" + std::to_string(input.ConsumeIntegralInRange(0, 5)));
+    store.logical_units.insert(input.ConsumeIntegralInRange(1, 40));
+  }
+  if (input.ConsumeIntegralInRange(0, 7) == 0) store.failing_creates = 1;
+  store.visa_config_answer = input.ConsumeBool() ? 1 : 0;
+
+  const bool update = input.ConsumeBool();
+  const int flags = input.ConsumeIntegral<int>();
+  std::string key;
+  EntryHandle handle = nullptr;
+  InterfaceRecord opened = {};
+  bool readable = false;
+  if (update) {
+    // An entry as the module stores it, active with its values reserved or inactive; now
+    // and then one that cannot be read.
+    std::map<std::string, std::string> values = {
+        {"Name", some_name(input)},
+        {"VISAName", input.ConsumeBool()
+                         ? "GPIB" + std::to_string(input.ConsumeIntegralInRange(0, 5))
+                         : some_name(input)},
+        {"VISAIntfType", input.ConsumeBool() ? "GPIB" : ""},
+        {"LU", some_unit_text(input)},
+        {"BoardNumber", std::to_string(input.ConsumeIntegralInRange(-1, 10))},
+        {"BusAddress", std::to_string(input.ConsumeIntegralInRange(-2, 32))},
+        {"SystemController", std::to_string(input.ConsumeIntegralInRange(-1, 2))},
+        {"StartWithRENTrue", std::to_string(input.ConsumeIntegralInRange(-1, 2))},
+        {"IopenTimeout", std::to_string(input.ConsumeIntegral<int32_t>())},
+        {"IrqLoopDelay", std::to_string(input.ConsumeIntegral<int32_t>())},
+    };
+    for (auto it = values.begin(); it != values.end();) {
+      it = it->second.empty() ? values.erase(it) : std::next(it);
+    }
+    key = store.add_entry(values);
+    const bool active = input.ConsumeBool();
+    handle = store.set_entry_state(key.c_str(), "nigpib", active ? 1 : 0);
+    if (active) brisel::reserve_entry_names(context, key.c_str());
+    readable = brisel::read_entry_values(context, key.c_str(), opened) == 1;
+  }
+
+  const std::string image_before = store_image(store);
+  const Reservations before = reservations(store);
+  const std::vector<std::string> keys_before = [&] {
+    std::vector<std::string> keys;
+    for (const auto& [k, entry] : store.store) keys.push_back(k);
+    return keys;
+  }();
+  store.clear_calls();
+
+  Driver driver{input, store, {}, false};
+  int32_t unconfigured = brisel::unconfigured_board_count(context);
+  if (!update && unconfigured > 1) {
+    // The board selection first: a board chosen with OK or Enter, or Cancel.
+    bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) {
+      if (input.ConsumeBool())
+        dialog.select(brisel::kIdSelectBoardList, input.ConsumeIntegralInRange(0, 9));
+      switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+          dialog.press_escape();
+          break;
+        case 1:
+          dialog.press_enter();
+          break;
+        default:
+          dialog.click(brisel::kIdOk);
+          break;
+      }
+    });
+  }
+  bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) { driver(dialog); });
+
+  if (update) {
+    brisel::dialog_update_interface_entry(context, nullptr, flags, handle);
+  } else {
+    brisel::dialog_add_interface_entry(context, nullptr, flags);
+  }
+
+  if (!driver.closed_by_ok) {
+    // Cancelled, or never opened: as before the dialog opened.
+    check(store_image(store) == image_before);
+    check(reservations(store) == before);
+    check(g_host.calls.empty());
+    return 0;
+  }
+
+  const Shown& s = driver.committed;
+  if (update) {
+    check(readable);
+    InterfaceRecord carried = opened;
+    if (s.defaults) {
+      carried.startWithRenTrue = 1;
+      carried.iopenTimeout = 10000;
+      carried.irqLoopDelay = 30;
+    }
+    check_stored(context, key, s, carried, visa);
+    const bool renamed = s.name != opened.name || s.visa_name != opened.visaName;
+    if (renamed) {
+      check(g_host.calls.size() == 2);
+      check(g_host.calls[0] == "remove " + row_of(opened.visaName, opened.name));
+      check(g_host.calls[1] == "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " " + key);
+    } else {
+      check(g_host.calls.empty());
+    }
+  } else {
+    std::string made;
+    for (const auto& [k, entry] : store.store) {
+      if (std::find(keys_before.begin(), keys_before.end(), k) == keys_before.end()) made = k;
+    }
+    check(!made.empty());
+    InterfaceRecord carried = {};
+    carried.startWithRenTrue = 1;
+    carried.iopenTimeout = 10000;
+    carried.irqLoopDelay = 30;
+    check_stored(context, made, s, carried, visa);
+    check(g_host.calls.size() == 1);
+    check(g_host.calls[0] == "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " " + made);
+    int row = -1;
+    check(brisel::find_board_row(context, parse_shown(s.board.substr(4)), &row) == 1);
+    check(bench.configured(row));
+  }
+  check(store.names.count(s.name) == 1);
+  if (visa) check(store.visa_names.count(s.visa_name) == 1);
+  return 0;
+}
