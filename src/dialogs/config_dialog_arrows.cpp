@@ -1,10 +1,10 @@
 // The spin arrows of the configuration dialog: each steps to a value the suite still has
 // free; SB_LINEUP raises, SB_LINEDOWN lowers, every other code only reloads the controls.
 #include <cstdint>
-#include <cstdio>
 
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/numbered_name.h"
 #include "plugin/module_context.h"
 #include "plugin/utility_library.h"
 #include "settings/install_settings.h"
@@ -65,7 +65,7 @@ void CConfigDialog::step_visa_name(int code) {
   const int32_t position = view().scroll_position(kIdConfigVisaArrows);
   char name[32];
   auto take_if_free = [&](int32_t number) {
-    std::snprintf(name, sizeof name, "%s%d", "GPIB", static_cast<int>(number));
+    format_numbered_name(name, sizeof name, "GPIB", number);
     if (store.visa_name_is_available(name) == 0) return false;
     view().set_scroll_position(kIdConfigVisaArrows, number, true);
     m_visaName = name;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "entries/numbered_name.h"
 #include "plugin/module_context.h"
 #include "plugin/utility_library.h"
 #include "settings/install_settings.h"
@@ -26,11 +27,10 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record) {
   char name[sizeof record.name];
   char visa_name[sizeof record.visaName];
   for (;; ++number) {
-    std::snprintf(name, sizeof name, "%s%d", kZernPrefix, number);
-    std::snprintf(visa_name, sizeof visa_name, "%s%d", kVisaPrefix, number);
-    if (store.name_is_available(name) != 0 && store.visa_name_is_available(visa_name) != 0) {
-      break;
-    }
+    format_numbered_name(name, sizeof name, kZernPrefix, number);
+    if (store.name_is_available(name) == 0) continue;
+    format_numbered_name(visa_name, sizeof visa_name, kVisaPrefix, number);
+    if (store.visa_name_is_available(visa_name) != 0) break;
   }
   if (visa_present(context) == 0) std::snprintf(visa_name, sizeof visa_name, "%s", kNotAvailable);
 

@@ -5,6 +5,7 @@
 #include "boards/board_inventory.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
+#include "entries/numbered_name.h"
 #include "plugin/host_contract.h"
 #include "plugin/module_context.h"
 #include "plugin/utility_library.h"
@@ -65,7 +66,7 @@ bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
   read_entry_text(context, key, "VISAName", visa_name, sizeof visa_name);
   if (visa_name[0] == '\0') {
     for (int number = 0;; ++number) {
-      std::snprintf(visa_name, sizeof visa_name, "GPIB%d", number);
+      format_numbered_name(visa_name, sizeof visa_name, "GPIB", number);
       if (store.visa_name_is_available(visa_name) != 0) break;
     }
     store.set_entry_string(key, "VISAName", visa_name);
