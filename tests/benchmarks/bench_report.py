@@ -144,10 +144,10 @@ def native_rows(results):
         value, whole = own(results, family, 10000), total(results, family, 10000)
         shown = f"{fmt_us(value)} ({fmt_us(whole)})" if value is not None else "–"
         rows.append((label, shown, "< 1 ms", verdict(None if value is None else value < MS)))
-    for family, label in (("BM_CandidateNamesFormatted", "one probe's two candidate names, "
-                           "formatted with \"%s%d\" as the name searches do"),
-                          ("BM_CandidateNamesWritten", "the same two names written digit by "
-                           "digit (for comparison)")):
+    for family, label in (("BM_CandidateNamesWritten", "one probe's two candidate names, "
+                           "written digit by digit as the name searches do"),
+                          ("BM_CandidateNamesFormatted", "the same two names formatted with "
+                           "\"%s%d\" (for comparison)")):
         rows.append((label, fmt_us(results.get(family)), "–", "–"))
     return rows
 
@@ -181,7 +181,10 @@ def wine_rows(wine):
             pairs.insert(0, (f"{host} {wine['host_command']}", "host_ms"))
         for label, key in pairs:
             ratio = run[key] / run["baseline_ms"]
-            held = budget and key == pairs[0][1]
+            # The budget compares the same program with and without the plug-in: the probe
+            # loads it as the host does; the host program's own extra work (its list, its
+            # output) is in neither the plug-in nor the baseline.
+            held = budget and key == "plugin_ms"
             rows.append((f"Wine, {n:,} entries: {label} / baseline, whole process "
                          f"({run[key]:.0f} ms / {run['baseline_ms']:.0f} ms)", f"{ratio:.2f}",
                          "< 1.2" if held else "–", verdict(ratio < 1.2) if held else "–"))
