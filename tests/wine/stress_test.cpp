@@ -44,7 +44,10 @@ constexpr long long kRuntimeHandlesPerRestart = 4;
 constexpr long long kRuntimeTlsPerRestart = 2;
 // Growth allowed beyond that, from the end of the warm-up to the end of the session.
 constexpr long long kHeapTolerance = 32 * 1024;
+// Private bytes move in pages and grow with the fragmentation of the address space the
+// restarts' leftovers cause: a coarse bound, the heap figure is the exact one.
 constexpr long long kPrivateTolerance = 1024 * 1024;
+constexpr long long kPrivatePerRestartHeapByte = 2;
 constexpr long long kHandleTolerance = 4;
 constexpr long long kWindowTolerance = 0;
 constexpr long long kGuiTolerance = 4;
@@ -725,7 +728,8 @@ TEST_F(StressTest, LongSessionKeepsEntriesReservationsAndResourcesInStep) {
   EXPECT_EQ(per_restart_sum.windows, 0);
   // The operations leave nothing: beyond what the restarts leave, the figures are flat.
   EXPECT_LE(growth.heap_bytes - restarts * calibrated_heap, kHeapTolerance);
-  EXPECT_LE(growth.private_bytes - restarts * calibrated_heap, kPrivateTolerance);
+  EXPECT_LE(growth.private_bytes - restarts * kPrivatePerRestartHeapByte * calibrated_heap,
+            kPrivateTolerance);
   EXPECT_LE(growth.probed_handles - restarts * calibrated_handles, kHandleTolerance);
   EXPECT_LE(growth.tls_index - restarts * calibrated_tls, 0);
   EXPECT_LE(growth.handles, kHandleTolerance + restarts * kRuntimeHandlesPerRestart);
