@@ -20,6 +20,7 @@ readonly PACKAGES=(
   "xvfb:xvfb-run"
   "xauth:xauth"
   "clang:clang"
+  "libclang-rt-dev:-"
   "clang-format:clang-format"
   "imagemagick:convert"
 )
