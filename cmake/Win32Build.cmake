@@ -18,6 +18,27 @@ target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi
 target_link_options(brisel32 PRIVATE ${BRISEL_STATIC_RUNTIME})
 
 add_subdirectory(companions)
+
+# The files a run under Wine needs beside its program: the module and every library and
+# program the companions build. Sets <prefix>_FILES (their paths) and <prefix>_TARGETS.
+function(brisel_runtime_files prefix)
+  set(files $<TARGET_FILE:brisel32>)
+  set(targets brisel32)
+  get_property(companion_dirs DIRECTORY ${PROJECT_SOURCE_DIR}/companions PROPERTY SUBDIRECTORIES)
+  foreach(companion_dir ${companion_dirs})
+    get_property(companion_targets DIRECTORY ${companion_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(companion_target ${companion_targets})
+      get_target_property(companion_type ${companion_target} TYPE)
+      if(companion_type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+        list(APPEND files $<TARGET_FILE:${companion_target}>)
+        list(APPEND targets ${companion_target})
+      endif()
+    endforeach()
+  endforeach()
+  set(${prefix}_FILES ${files} PARENT_SCOPE)
+  set(${prefix}_TARGETS ${targets} PARENT_SCOPE)
+endfunction()
+
 add_subdirectory(tests/wine)
 # The Wine side of the benchmarks (a probe program; nothing here is a test).
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/benchmarks/wine/CMakeLists.txt)

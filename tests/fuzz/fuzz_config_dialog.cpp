@@ -24,6 +24,7 @@
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
 #include "plugin/module_context.h"
+#include "reservation_record.h"
 
 namespace {
 
@@ -55,19 +56,8 @@ extern "C" int fuzz_remove_interface_line(const char* row) {
 
 // --- What can be compared --------------------------------------------------------------
 
-struct Reservations {
-  std::set<std::string> names;
-  std::set<std::string> visa_names;
-  std::set<int> logical_units;
-  bool operator==(const Reservations& other) const {
-    return names == other.names && visa_names == other.visa_names &&
-           logical_units == other.logical_units;
-  }
-};
-
-Reservations reservations(const FakeUtilityLibrary& store) {
-  return {store.names, store.visa_names, store.logical_units};
-}
+using brisel::fuzz::Reservations;
+using brisel::fuzz::reservations;
 
 // The whole store as text: every key, value, kind and content.
 std::string store_image(const FakeUtilityLibrary& store) {

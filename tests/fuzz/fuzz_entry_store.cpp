@@ -18,6 +18,7 @@
 #include "entries/interface_record.h"
 #include "fake_utility_library.h"
 #include "plugin/module_context.h"
+#include "reservation_record.h"
 
 namespace {
 
@@ -43,19 +44,8 @@ constexpr const char* kValueNames[] = {"Name",
                                        "EnableExport",
                                        "EnablePassportMapping"};
 
-struct Reservations {
-  std::set<std::string> names;
-  std::set<std::string> visa_names;
-  std::set<int> logical_units;
-  bool operator==(const Reservations& other) const {
-    return names == other.names && visa_names == other.visa_names &&
-           logical_units == other.logical_units;
-  }
-};
-
-Reservations reservations(const FakeUtilityLibrary& store) {
-  return {store.names, store.visa_names, store.logical_units};
-}
+using brisel::fuzz::Reservations;
+using brisel::fuzz::reservations;
 
 std::vector<int32_t> marks(brisel::ModuleContext& context) {
   std::vector<int32_t> result;
