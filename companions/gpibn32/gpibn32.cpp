@@ -12,7 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "contract/binary_interface.h"
 #include "host/interface_list.h"
 #include "host/store_access.h"
-#include "plugin/binary_interface.h"
 
 namespace tessera_host {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boards/board_inventory.h"
+#include "contract/module_context.h"
 #include "dialogs/dialog_ids.h"
 #include "host/host_window.h"
 #include "host/plugin_session.h"
@@ -19,7 +20,6 @@
 #include "host/suite_settings.h"
 #include "platform/win32/dialog_win32.h"
 #include "platform/win32/win32_platform.h"
-#include "plugin/module_context.h"
 
 using namespace tessera_host;
 

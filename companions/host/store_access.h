@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 #include "tarnex/tarnex_host_api.h"
 
 namespace tessera_host {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace tarnex {
 

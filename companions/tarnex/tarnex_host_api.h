@@ -2,7 +2,7 @@
 // table the plug-in uses).
 #pragma once
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 extern "C" {
 

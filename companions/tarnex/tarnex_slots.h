@@ -1,7 +1,7 @@
 // The functions behind the UtilityEntryTable slots (signatures as the table's typedefs).
 #pragma once
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace tarnex {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "boards/ni_enumeration.h"
-#include "plugin/host_contract.h"
-#include "plugin/module_context.h"
+#include "contract/host_contract.h"
+#include "contract/module_context.h"
 #include "settings/install_settings.h"
 
 namespace brisel {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/binary_interface.h"
-#include "plugin/module_context.h"
+#include "contract/binary_interface.h"
+#include "contract/module_context.h"
 
 namespace brisel {
 

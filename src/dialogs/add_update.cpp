@@ -4,9 +4,9 @@
 
 #include "boards/board_inventory.h"
 #include "boards/ni_enumeration.h"
+#include "contract/module_context.h"
 #include "dialogs/board_select_dialog.h"
 #include "dialogs/config_dialog.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 

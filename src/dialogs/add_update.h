@@ -1,7 +1,7 @@
 // The interactive add and update operations.
 #pragma once
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace brisel {
 

@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "boards/board_inventory.h"
+#include "contract/host_contract.h"
+#include "contract/module_context.h"
 #include "dialogs/data_exchange.h"
 #include "dialogs/dialog_ids.h"
 #include "platform/user.h"
-#include "plugin/host_contract.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 

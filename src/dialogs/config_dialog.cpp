@@ -6,13 +6,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "dialogs/data_exchange.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "platform/user.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
 
 namespace brisel {
 

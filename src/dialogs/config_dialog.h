@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "contract/binary_interface.h"
 #include "dialogs/dialog.h"
-#include "plugin/binary_interface.h"
 
 namespace brisel {
 

@@ -2,11 +2,11 @@
 // free; SB_LINEUP raises, SB_LINEDOWN lowers, every other code only reloads the controls.
 #include <cstdint>
 
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/numbered_name.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
 #include "settings/install_settings.h"
 
 namespace brisel {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "platform/user.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
 #include "settings/install_settings.h"
 
 namespace brisel {

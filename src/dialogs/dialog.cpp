@@ -1,7 +1,7 @@
 #include "dialogs/dialog.h"
 
+#include "contract/module_context.h"
 #include "dialogs/data_exchange.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 

@@ -3,8 +3,8 @@
 // to handlers.
 #pragma once
 
+#include "contract/binary_interface.h"
 #include "platform/dialog_view.h"
-#include "plugin/binary_interface.h"
 
 namespace brisel {
 

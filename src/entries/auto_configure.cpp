@@ -2,10 +2,10 @@
 // values and a line in the host's list, without any dialog or message.
 #include "boards/board_inventory.h"
 #include "boards/ni_enumeration.h"
+#include "contract/module_context.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 

@@ -1,10 +1,10 @@
 // Deleting an entry: its names and logical unit are freed when the host asks, the entry
 // leaves the store, and its board can be offered again.
 #include "boards/board_inventory.h"
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
 
 namespace brisel {
 

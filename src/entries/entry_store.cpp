@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "boards/board_inventory.h"
-#include "plugin/host_contract.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
+#include "contract/host_contract.h"
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "settings/install_settings.h"
 
 namespace brisel {

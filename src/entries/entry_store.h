@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "contract/binary_interface.h"
 #include "entries/interface_record.h"
-#include "plugin/binary_interface.h"
 
 namespace brisel {
 

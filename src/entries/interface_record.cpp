@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "entries/numbered_name.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
 #include "settings/install_settings.h"
 
 namespace brisel {

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "boards/board_inventory.h"
+#include "contract/host_contract.h"
+#include "contract/module_context.h"
+#include "contract/utility_view.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/numbered_name.h"
-#include "plugin/host_contract.h"
-#include "plugin/module_context.h"
-#include "plugin/utility_library.h"
 #include "settings/install_settings.h"
 
 namespace brisel {

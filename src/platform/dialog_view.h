@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace brisel {
 

@@ -1,16 +1,16 @@
 // User seam: message boxes, the warning beep and ending the process.
 #pragma once
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace brisel {
 
 // Message box styles the module uses.
 enum : unsigned {
-  kBoxTaskModal = 0x2000,             // help texts and the board messages
-  kBoxTaskModalWarning = 0x2030,      // validation warnings, the fatal error
-  kBoxTaskModalStop = 0x2010,         // the NI version message
-  kBoxOwnedWarning = 48,              // refused input, owned by the dialog
+  kBoxTaskModal = 0x2000,         // help texts and the board messages
+  kBoxTaskModalWarning = 0x2030,  // validation warnings, the fatal error
+  kBoxTaskModalStop = 0x2010,     // the NI version message
+  kBoxOwnedWarning = 48,          // refused input, owned by the dialog
   kBeepWarning = 48,
 };
 

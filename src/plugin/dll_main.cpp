@@ -4,9 +4,9 @@
 
 #include <new>
 
+#include "contract/module_context.h"
 #include "platform/win32/dialog_win32.h"
 #include "platform/win32/win32_platform.h"
-#include "plugin/module_context.h"
 #include "plugin/plugin_app.h"
 
 namespace {
@@ -18,8 +18,8 @@ brisel::Win32User g_user;
 brisel::Win32Memory g_memory;
 brisel::Win32DialogRunner g_dialogs;
 
-brisel::ModuleContext g_context(
-    brisel::Platform{g_registry, g_profile, g_libraries, g_user, g_memory, g_dialogs});
+brisel::ModuleContext g_context(brisel::Platform{g_registry, g_profile, g_libraries, g_user,
+                                                 g_memory, g_dialogs});
 
 // Constructed while the module loads, destroyed when it is unloaded.
 brisel::CPluginApp g_app(g_context);
@@ -27,7 +27,9 @@ brisel::CPluginApp g_app(g_context);
 }  // namespace
 
 namespace brisel {
-ModuleContext& module_context() { return g_context; }
+ModuleContext& module_context() {
+  return g_context;
+}
 }  // namespace brisel
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

@@ -1,10 +1,10 @@
 // The exported functions and the EntryPointTable. Each makes the module's own state
 // current for the call and restores the caller's on every way out.
+#include "contract/binary_interface.h"
+#include "contract/host_contract.h"
+#include "contract/module_context.h"
 #include "dialogs/add_update.h"
 #include "entries/entry_operations.h"
-#include "plugin/binary_interface.h"
-#include "plugin/host_contract.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 ModuleContext& module_context();

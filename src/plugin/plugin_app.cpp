@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "boards/board_inventory.h"
-#include "plugin/module_context.h"
+#include "contract/module_context.h"
 #include "plugin/utility_library.h"
 
 namespace brisel {

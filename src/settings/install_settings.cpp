@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/module_context.h"
+#include "contract/module_context.h"
 #include "settings/registry_text.h"
 
 namespace brisel {

@@ -4,21 +4,11 @@
 
 #include <cstddef>
 
+#include "contract/install_settings_state.h"
+
 namespace brisel {
 
 struct ModuleContext;
-
-enum : int { kSettingsTextSize = 260 };
-
-struct InstallSettings {
-  char root[kSettingsTextSize] = {};
-  bool root_done = false;
-  char base_directory[kSettingsTextSize] = {};
-  bool base_directory_too_long = false;  // stored, but too long to be read whole
-  bool base_directory_done = false;
-  int visa_present = 0;
-  bool visa_present_done = false;
-};
 
 // The manufacturer and key names, read from the suite's settings key or, when either is
 // missing, the legacy or default pair (which is then written back).

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "contract/module_context.h"
 #include "fake_platform.h"
 #include "fast_utility_library.h"
-#include "plugin/module_context.h"
 
 namespace brisel::bench {
 

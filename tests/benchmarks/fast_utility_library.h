@@ -20,8 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "contract/binary_interface.h"
 #include "fake_platform.h"
-#include "plugin/binary_interface.h"
 
 namespace brisel::bench {
 

@@ -1,10 +1,10 @@
 // The plug-in's start-up as the host's load runs it: settings, binding, detection.
 #include <benchmark/benchmark.h>
 
+#include "contract/module_context.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "fast_utility_library.h"
-#include "plugin/module_context.h"
 #include "plugin/plugin_app.h"
 
 namespace brisel::bench {

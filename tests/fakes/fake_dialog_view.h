@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/module_context.h"
 #include "platform/dialog_view.h"
-#include "plugin/module_context.h"
 
 namespace brisel::fakes {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace brisel::fakes {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "contract/module_context.h"
 #include "fake_dialog_view.h"
 #include "fake_registry.h"
 #include "platform/platform.h"
-#include "plugin/module_context.h"
 
 namespace brisel::fakes {
 
@@ -114,12 +114,13 @@ struct FakePlatform {
   FakeUser user;
   FakeMemory memory;
   FakeDialogRunner dialogs;
-  std::unique_ptr<ModuleContext> context =
-      std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory, dialogs});
+  std::unique_ptr<ModuleContext> context = std::make_unique<ModuleContext>(
+      Platform{registry, profile, libraries, user, memory, dialogs});
 
   // A fresh context over the same seams, as after the module is loaded again.
   void reload() {
-    context = std::make_unique<ModuleContext>(Platform{registry, profile, libraries, user, memory, dialogs});
+    context = std::make_unique<ModuleContext>(
+        Platform{registry, profile, libraries, user, memory, dialogs});
   }
 };
 

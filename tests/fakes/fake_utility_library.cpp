@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contract/module_context.h"
 #include "fake_platform.h"
-#include "plugin/module_context.h"
 
 namespace brisel::fakes {
 namespace {

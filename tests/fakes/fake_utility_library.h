@@ -59,8 +59,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/binary_interface.h"
 #include "fake_platform.h"
-#include "plugin/binary_interface.h"
 
 namespace brisel::fakes {
 

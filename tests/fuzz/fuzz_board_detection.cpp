@@ -12,9 +12,9 @@
 
 #include "boards/board_inventory.h"
 #include "boards/ni_enumeration.h"
+#include "contract/binary_interface.h"
+#include "contract/module_context.h"
 #include "fake_platform.h"
-#include "plugin/binary_interface.h"
-#include "plugin/module_context.h"
 #include "settings/install_settings.h"
 
 namespace {

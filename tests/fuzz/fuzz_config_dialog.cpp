@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "boards/board_inventory.h"
+#include "contract/module_context.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
-#include "plugin/module_context.h"
 #include "reservation_record.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "boards/board_inventory.h"
+#include "contract/module_context.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "fake_utility_library.h"
-#include "plugin/module_context.h"
 #include "reservation_record.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "contract/module_context.h"
 #include "dialogs/dialog_ids.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "contract/module_context.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
-#include "plugin/module_context.h"
 
 namespace brisel {
 namespace {

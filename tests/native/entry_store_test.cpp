@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "contract/utility_view.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
-#include "plugin/utility_library.h"
 
 namespace brisel {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "boards/board_inventory.h"
 #include "boards/ni_enumeration.h"
+#include "contract/module_context.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_operations.h"
@@ -20,7 +21,6 @@
 #include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
-#include "plugin/module_context.h"
 #include "plugin/plugin_app.h"
 #include "settings/install_settings.h"
 

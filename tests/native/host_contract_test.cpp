@@ -1,11 +1,11 @@
-#include "plugin/host_contract.h"
+#include "contract/host_contract.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "contract/module_state.h"
 #include "fake_platform.h"
-#include "plugin/module_state.h"
 
 namespace brisel {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "contract/utility_view.h"
 #include "fake_platform.h"
 
 namespace brisel {

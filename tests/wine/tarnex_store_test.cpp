@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 #include "tarnex_host_api.h"
 
 namespace {

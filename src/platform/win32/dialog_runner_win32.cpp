@@ -2,9 +2,9 @@
 // the dialog classes handle and answers the colour messages with the module's colours.
 #include <windows.h>
 
+#include "contract/module_context.h"
+#include "contract/module_state.h"
 #include "platform/win32/dialog_win32.h"
-#include "plugin/module_context.h"
-#include "plugin/module_state.h"
 
 namespace brisel {
 

@@ -1,6 +1,6 @@
 // Stand-ins for a configuration utility library that cannot be bound. Built twice: once
 // with an entry function that refuses (answers 1), once without the entry function.
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 #if defined(BRISEL_TARNEX_REFUSES)
 extern "C" __declspec(dllexport) int BRISEL_CDECL get_tarnex_entry_pts_ex(UtilityEntryTable*) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace brisel_wine {
 

@@ -1,4 +1,4 @@
-#include "plugin/module_state.h"
+#include "contract/module_state.h"
 
 namespace brisel {
 

@@ -1,7 +1,7 @@
 // The interface type's constants and the host's callback registration.
 #pragma once
 
-#include "plugin/binary_interface.h"
+#include "contract/binary_interface.h"
 
 namespace brisel {
 

@@ -1,6 +1,6 @@
-#include "plugin/host_contract.h"
+#include "contract/host_contract.h"
 
-#include "plugin/module_context.h"
+#include "contract/module_context.h"
 
 namespace brisel {
 

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "boards/board_table.h"
-#include "entries/interface_record.h"
+#include "contract/binary_interface.h"
+#include "contract/board_table.h"
+#include "contract/install_settings_state.h"
+#include "contract/interface_record_data.h"
+#include "contract/module_state.h"
 #include "platform/platform.h"
-#include "plugin/binary_interface.h"
-#include "plugin/module_state.h"
-#include "settings/install_settings.h"
 
 namespace brisel {
 
