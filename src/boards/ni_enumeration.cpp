@@ -14,7 +14,7 @@ constexpr char kEnumerationLibrary[] = "GPIBN32.DLL";
 constexpr char kEnumerationExport[] = "EnumerateGpibInterfaces";
 constexpr char kNiKey[] = "SOFTWARE\\National Instruments\\NI-488.2M";
 constexpr char kNiVersionValue[] = "CurrentVersion";
-enum : uint32_t { kVersionReadSize = 32 };
+enum : uint32_t { kVersionReadSize = 32, kLibraryPathSize = 260 };
 
 constexpr char kVersionMessageFormat[] =
     "This interface requires the installation of the\nNational Instruments NI-488.2 GPIB "
@@ -29,15 +29,34 @@ int32_t read_int32(const unsigned char* buffer, int32_t offset) {
   return value;
 }
 
+// Loads the library from the application directory, then system32, and from nowhere else.
+// Where the loader cannot confine its search to those two (Windows 7 without its loader
+// update), each is tried by full path in the same order; a directory whose path does not
+// fit is skipped, never cut.
+Libraries::Handle load_enumeration_library(Libraries& libraries) {
+  Libraries::SafeLoad safe = libraries.load_from_safe_directories(kEnumerationLibrary);
+  if (safe.library != nullptr || !safe.search_unsupported) return safe.library;
+  bool (Libraries::*const directories[])(char*, uint32_t) = {&Libraries::application_directory,
+                                                             &Libraries::system_directory};
+  for (auto directory_of : directories) {
+    char directory[kLibraryPathSize];
+    if (!(libraries.*directory_of)(directory, sizeof directory)) continue;
+    char path[kLibraryPathSize];
+    int length = std::snprintf(path, sizeof path, "%s\\%s", directory, kEnumerationLibrary);
+    if (length < 0 || static_cast<uint32_t>(length) >= sizeof path) continue;
+    if (Libraries::Handle library = libraries.load(path)) return library;
+  }
+  return nullptr;
+}
+
 // Runs the enumeration call on a buffer of its own and sets the flag of every reported
 // board below limit. False when the call could not be made at all.
 bool run_enumeration(ModuleContext& context, int32_t* flags, int32_t limit) {
   Libraries& libraries = context.platform.libraries;
   Memory& memory = context.platform.memory;
 
-  // Only from the application directory and system32: a library of that name in the
-  // current directory or on PATH is never loaded.
-  Libraries::Handle library = libraries.load_from_safe_directories(kEnumerationLibrary);
+  // A library of that name in the current directory or on PATH is never loaded.
+  Libraries::Handle library = load_enumeration_library(libraries);
   if (library == nullptr) return false;
   auto enumerate = reinterpret_cast<EnumerateGpibInterfacesFn>(
       libraries.find_symbol(library, kEnumerationExport));

@@ -10,8 +10,17 @@ class Libraries {
   using Handle = void*;
   virtual ~Libraries() = default;
 
-  // OpenFile with OF_EXIST: true when the file exists; its full path goes to full_path
-  // (128 bytes in the Win32 call), NUL-terminated within full_path_size.
+  // The outcome of a search confined to the application directory and system32.
+  struct SafeLoad {
+    Handle library = nullptr;
+    // The loader refused the confined search itself (Windows 7 without its loader update
+    // answers ERROR_INVALID_PARAMETER): the library was not looked for at all.
+    bool search_unsupported = false;
+  };
+
+  // True when path names an existing file, not a directory; its full path goes to
+  // full_path, NUL-terminated. False as well when that full path does not fit in
+  // full_path_size.
   virtual bool file_exists(const char* path, char* full_path, uint32_t full_path_size) = 0;
 
   // LoadLibraryA on a full path.
@@ -19,13 +28,15 @@ class Libraries {
 
   // A plain library name, searched in the application directory and system32 only:
   // never the current directory or PATH.
-  virtual Handle load_from_safe_directories(const char* name) = 0;
+  virtual SafeLoad load_from_safe_directories(const char* name) = 0;
 
   virtual void* find_symbol(Handle library, const char* name) = 0;
 
   // The directory of the program the module runs in, without a trailing backslash;
   // false when it cannot be had whole within size.
   virtual bool application_directory(char* buffer, uint32_t size) = 0;
+  // The system directory (system32, as a 32-bit process sees it), likewise.
+  virtual bool system_directory(char* buffer, uint32_t size) = 0;
   virtual void release(Handle library) = 0;
 };
 

@@ -32,7 +32,7 @@ ModuleContext& module_context() {
 }
 }  // namespace brisel
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   // A refused attach is followed by a detach notification; shut-down has run by then.
   static bool attached = false;
   switch (reason) {
@@ -47,7 +47,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
       if (attached) {
         attached = false;
         brisel::ModuleStateGuard guard(g_context.module_state);
-        brisel::detach_application(g_app);
+        // A non-null reserved argument: the process is ending, not a FreeLibrary.
+        brisel::detach_application(
+            g_app, reserved != nullptr ? brisel::Detach::process_exit : brisel::Detach::unload);
       }
       break;
     default:

@@ -39,8 +39,8 @@ bool attach_application(PluginAppBase& app) {
   return false;
 }
 
-void detach_application(PluginAppBase& app) {
-  app.ExitInstance();
+void detach_application(PluginAppBase& app, Detach kind) {
+  if (kind == Detach::unload) app.ExitInstance();
 }
 
 }  // namespace brisel

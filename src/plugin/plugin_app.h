@@ -39,7 +39,13 @@ void fatal_error(ModuleContext& context, const char* text);
 
 // The attach sequence: start-up, and on refusal shut-down at once. False refuses the load.
 bool attach_application(PluginAppBase& app);
-// The detach sequence: shut-down.
-void detach_application(PluginAppBase& app);
+enum class Detach {
+  unload,        // FreeLibrary: the process goes on
+  process_exit,  // the process is ending (DllMain's reserved argument is not null)
+};
+// The detach sequence: shut-down on an unload. At process exit nothing runs: the libraries
+// the module bound may already be detached, none may be freed from inside DllMain then,
+// and the system reclaims everything.
+void detach_application(PluginAppBase& app, Detach kind = Detach::unload);
 
 }  // namespace brisel

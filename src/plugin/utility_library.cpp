@@ -11,7 +11,8 @@ bool load_utility_library(ModuleContext& context) {
   if (!path_under_base_directory(context, "\\plinth\\tarnex32.dll", path, sizeof path)) {
     return false;
   }
-  char full_path[kOpenFilePathSize] = {};
+  // Any path that fits the buffer is found and loaded, however long its base directory.
+  char full_path[kUtilityPathSize] = {};
   if (!libraries.file_exists(path, full_path, sizeof full_path)) return false;
   Libraries::Handle library = libraries.load(full_path);
   if (library == nullptr) return false;

@@ -7,7 +7,7 @@ namespace brisel {
 
 struct ModuleContext;
 
-enum : int { kUtilityPathSize = 256, kOpenFilePathSize = 128 };
+enum : int { kUtilityPathSize = 256 };
 
 // Loads "\plinth\tarnex32.dll" under the base directory and has it fill the context's
 // table. True when bound; on failure nothing stays loaded.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "contract/module_context.h"
+#include "settings/base_anchor.h"
 #include "settings/registry_text.h"
 
 namespace brisel {
@@ -99,52 +100,21 @@ const char* base_directory(ModuleContext& context) {
   return settings.base_directory;
 }
 
-namespace {
-
-bool is_separator(char c) {
-  return c == '\\' || c == '/';
-}
-
-// "C:\..." or "\\server\...": names the same place whatever the current directory is.
-bool is_fully_qualified(const char* path) {
-  if (is_separator(path[0])) return is_separator(path[1]);
-  return path[0] != '\0' && path[1] == ':' && is_separator(path[2]);
-}
-
-// A base directory that depends on the current directory or drive ("." when none is
-// stored) stands on the host program's directory (or its drive), never on wherever the
-// process happens to be: code is loaded from under it. Writes what goes before base to
-// anchor and moves base past a lone ".".
-bool anchor_base(ModuleContext& context, const char*& base, char* anchor, std::size_t size) {
-  anchor[0] = '\0';
-  if (is_fully_qualified(base)) return true;
-  char directory[kSettingsTextSize];
-  if (!context.platform.libraries.application_directory(directory, sizeof directory)) {
-    return false;
-  }
-  int length;
-  if (is_separator(base[0])) {
-    length = std::snprintf(anchor, size, "%.2s", directory);  // the drive: "C:"
-  } else if (base[0] == '\0' || std::strcmp(base, ".") == 0) {
-    length = std::snprintf(anchor, size, "%s", directory);
-    base = "";
-  } else {
-    length = std::snprintf(anchor, size, "%s\\", directory);
-  }
-  return length >= 0 && static_cast<std::size_t>(length) < size;
-}
-
-}  // namespace
-
 bool path_under_base_directory(ModuleContext& context, const char* relative_path, char* path,
                                std::size_t size) {
   const char* base = base_directory(context);
   if (size == 0) return false;
   path[0] = '\0';
   if (context.settings.base_directory_too_long) return false;
-  char anchor[kSettingsTextSize];
-  if (!anchor_base(context, base, anchor, sizeof anchor)) return false;
-  int length = std::snprintf(path, size, "%s%s%s", anchor, base, relative_path);
+  char host_directory[kSettingsTextSize];
+  bool host_known =
+      context.platform.libraries.application_directory(host_directory, sizeof host_directory);
+  char anchored[2 * kSettingsTextSize];
+  if (!anchor_base_directory(base, host_known ? host_directory : nullptr, anchored,
+                             sizeof anchored)) {
+    return false;
+  }
+  int length = std::snprintf(path, size, "%s%s", anchored, relative_path);
   if (length < 0 || static_cast<std::size_t>(length) >= size) {
     path[0] = '\0';
     return false;

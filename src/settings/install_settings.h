@@ -19,7 +19,8 @@ const char* base_directory(ModuleContext& context);
 int visa_present(ModuleContext& context);
 
 // Forms the base directory followed by relative_path (which starts with a backslash) in
-// path; a base that is not fully qualified is taken under the host program's directory.
+// path; a base that is not fully qualified is anchored as anchor_base_directory says (on
+// the host program's directory, its root, or the root of the drive it names).
 // False, with path empty, when the base directory was too long to read or the whole path
 // does not fit: a cut path would name another file.
 bool path_under_base_directory(ModuleContext& context, const char* relative_path, char* path,

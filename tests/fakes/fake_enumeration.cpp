@@ -56,4 +56,11 @@ FakeEnumeration& install_fake_enumeration(FakeLibraries& libraries, EnumerationL
   return g_enumeration;
 }
 
+void place_fake_enumeration_at(FakeLibraries& libraries, const std::string& full_path) {
+  FakeLibrary library;
+  library.symbols["EnumerateGpibInterfaces"] =
+      reinterpret_cast<void*>(&fake_enumerate_gpib_interfaces);
+  libraries.libraries[full_path] = library;
+}
+
 }  // namespace brisel::fakes

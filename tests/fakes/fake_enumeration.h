@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fake_platform.h"
@@ -26,5 +27,8 @@ enum class EnumerationLibrary { present, without_export, only_in_current_directo
 // Makes "GPIBN32.DLL" loadable (or not) through the fake loader and resets the script.
 FakeEnumeration& install_fake_enumeration(FakeLibraries& libraries,
                                           EnumerationLibrary kind = EnumerationLibrary::present);
+
+// The same library also loadable by the full path of a file, e.g. "C:\\Host\\GPIBN32.DLL".
+void place_fake_enumeration_at(FakeLibraries& libraries, const std::string& full_path);
 
 }  // namespace brisel::fakes

@@ -39,6 +39,7 @@ uint32_t FakeProfile::short_path(const char* path, char* buffer, uint32_t size) 
 bool FakeLibraries::file_exists(const char* path, char* full_path, uint32_t full_path_size) {
   auto found = files.find(path);
   if (found == files.end()) return false;
+  if (found->second.size() >= full_path_size) return false;
   copy_text(found->second, full_path, full_path_size);
   return true;
 }
@@ -55,10 +56,15 @@ Libraries::Handle FakeLibraries::load(const char* path) {
   return open(path);
 }
 
-Libraries::Handle FakeLibraries::load_from_safe_directories(const char* name) {
+Libraries::SafeLoad FakeLibraries::load_from_safe_directories(const char* name) {
   safe_loads.push_back(name);
-  if (only_in_current_directory.count(name) != 0) return nullptr;
-  return open(name);
+  SafeLoad result;
+  if (safe_search_unsupported) {
+    result.search_unsupported = true;
+  } else if (only_in_current_directory.count(name) == 0) {
+    result.library = open(name);
+  }
+  return result;
 }
 
 void* FakeLibraries::find_symbol(Handle library, const char* name) {
@@ -69,15 +75,25 @@ void* FakeLibraries::find_symbol(Handle library, const char* name) {
   return symbol == found.symbols.end() ? nullptr : symbol->second;
 }
 
-bool FakeLibraries::application_directory(char* buffer, uint32_t size) {
-  if (application_directory_path.empty() || application_directory_path.size() >= size) {
-    return false;
-  }
-  copy_text(application_directory_path, buffer, size);
+namespace {
+bool copy_directory(const std::string& directory, char* buffer, uint32_t size) {
+  if (directory.empty() || directory.size() >= size) return false;
+  copy_text(directory, buffer, size);
   return true;
 }
+}  // namespace
 
-void FakeLibraries::release(Handle) { --loaded_; }
+bool FakeLibraries::application_directory(char* buffer, uint32_t size) {
+  return copy_directory(application_directory_path, buffer, size);
+}
+
+bool FakeLibraries::system_directory(char* buffer, uint32_t size) {
+  return copy_directory(system_directory_path, buffer, size);
+}
+
+void FakeLibraries::release(Handle) {
+  --loaded_;
+}
 
 void* FakeMemory::allocate(std::size_t size) {
   if (fail) return nullptr;

@@ -41,12 +41,16 @@ struct FakeLibrary {
 
 class FakeLibraries final : public Libraries {
  public:
-  // Files that exist, with the full path OpenFile reports for them.
+  // Files that exist, with the full path reported for them.
   std::map<std::string, std::string> files;
   // Loadable libraries by the path (or plain name) they are loaded with.
   std::map<std::string, FakeLibrary> libraries;
   // The host program's directory; empty: it cannot be had.
   std::string application_directory_path = "C:\\Host";
+  // The system directory; empty: it cannot be had.
+  std::string system_directory_path = "C:\\Windows\\system32";
+  // The loader refuses the confined search, as Windows 7 without its loader update does.
+  bool safe_search_unsupported = false;
   // Plain names that only the unsafe search (current directory, PATH) would find.
   std::set<std::string> only_in_current_directory;
 
@@ -61,9 +65,10 @@ class FakeLibraries final : public Libraries {
 
   bool file_exists(const char* path, char* full_path, uint32_t full_path_size) override;
   Handle load(const char* path) override;
-  Handle load_from_safe_directories(const char* name) override;
+  SafeLoad load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
   bool application_directory(char* buffer, uint32_t size) override;
+  bool system_directory(char* buffer, uint32_t size) override;
   void release(Handle library) override;
 
  private:

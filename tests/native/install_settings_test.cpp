@@ -132,6 +132,74 @@ TEST_F(InstallSettingsTest, PathThatWouldNotFitIsNotCut) {
   EXPECT_EQ(std::string(path), base + "\\x");
 }
 
+// Every form a stored base can take names one place, whatever the process's current
+// directory and drive: a base that depends on them is anchored on the host program's
+// directory, its root, or the root of the drive the base names.
+TEST_F(InstallSettingsTest, PathsUnderEveryFormOfBaseDirectory) {
+  struct Case {
+    const char* label;
+    const char* host;    // the host program's directory; "": not known
+    const char* stored;  // nullptr: no BaseDir, so "."
+    const char* path;    // nullptr: no path is formed
+  };
+  const Case cases[] = {
+      {"absolute", "C:\\Host", "C:\\Quorra", "C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"absolute, UNC host", "\\\\srv\\share\\Host", "D:\\Quorra",
+       "D:\\Quorra\\plinth\\tarnex32.dll"},
+      {"UNC", "C:\\Host", "\\\\srv\\suite\\Quorra", "\\\\srv\\suite\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, drive host", "C:\\Host\\bin", "\\Quorra", "C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, host on another drive", "E:\\Tools", "\\Quorra",
+       "E:\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, UNC host", "\\\\srv\\share\\Host\\bin", "\\Quorra",
+       "\\\\srv\\share\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, host at the share's root", "\\\\srv\\share", "\\Quorra",
+       "\\\\srv\\share\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, long-path host", "\\\\?\\C:\\Host", "\\Quorra",
+       "\\\\?\\C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, long-path UNC host", "\\\\?\\UNC\\srv\\share\\Host", "\\Quorra",
+       "\\\\?\\UNC\\srv\\share\\Quorra\\plinth\\tarnex32.dll"},
+      {"rooted, host without a share", "\\\\srv", "\\Quorra", nullptr},
+      {"drive-relative", "C:\\Host", "C:Quorra", "C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"drive-relative, other drive", "C:\\Host", "d:Quorra\\sub",
+       "d:\\Quorra\\sub\\plinth\\tarnex32.dll"},
+      {"drive-relative, UNC host", "\\\\srv\\share\\Host", "C:Quorra",
+       "C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"drive alone", "E:\\Host", "C:", "C:\\plinth\\tarnex32.dll"},
+      {"dot", "C:\\Host", ".", "C:\\Host\\plinth\\tarnex32.dll"},
+      {"no BaseDir", "C:\\Host", nullptr, "C:\\Host\\plinth\\tarnex32.dll"},
+      {"empty", "\\\\srv\\share\\Host", "", "\\\\srv\\share\\Host\\plinth\\tarnex32.dll"},
+      {"relative", "C:\\Host", "suite\\sub", "C:\\Host\\suite\\sub\\plinth\\tarnex32.dll"},
+      {"relative, UNC host", "\\\\srv\\share\\Host", "suite",
+       "\\\\srv\\share\\Host\\suite\\plinth\\tarnex32.dll"},
+      {"relative, host at a drive's root", "C:", "suite", "C:\\suite\\plinth\\tarnex32.dll"},
+      {"host not known, absolute", "", "C:\\Quorra", "C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"host not known, drive-relative", "", "C:Quorra", "C:\\Quorra\\plinth\\tarnex32.dll"},
+      {"host not known, rooted", "", "\\Quorra", nullptr},
+      {"host not known, relative", "", "suite", nullptr},
+      {"host not known, no BaseDir", "", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fakes::FakePlatform fresh;
+    fresh.libraries.application_directory_path = c.host;
+    if (c.stored != nullptr) fresh.registry.put_string(kRoot, "BaseDir", c.stored);
+    char path[256];
+    bool formed =
+        path_under_base_directory(*fresh.context, "\\plinth\\tarnex32.dll", path, sizeof path);
+    EXPECT_EQ(formed, c.path != nullptr);
+    EXPECT_EQ(std::string(path), c.path != nullptr ? c.path : "");
+  }
+}
+
+TEST_F(InstallSettingsTest, AnchoredBaseThatWouldNotFitIsNotCut) {
+  // 250 characters of host directory and a relative base: the path would need 262.
+  fake.libraries.application_directory_path = "C:\\" + std::string(247, 'h');
+  fake.registry.put_string(kRoot, "BaseDir", "suite");
+  char path[256];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path, sizeof path));
+  EXPECT_STREQ(path, "");
+}
+
 TEST_F(InstallSettingsTest, VisaPresentCases) {
   struct Case {
     const char* label;

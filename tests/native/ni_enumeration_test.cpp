@@ -124,6 +124,69 @@ TEST_F(NiEnumerationTest, WhatIsReportedAndWhetherTheVersionIsRead) {
   }
 }
 
+TEST_F(NiEnumerationTest, LoaderWithoutConfinedSearchTakesTheSameDirectoriesByFullPath) {
+  // The loader answers "invalid parameter" to the confined search (Windows 7 without its
+  // loader update): the library is loaded by full path from the host program's directory,
+  // then the system directory, and never by its plain name.
+  const std::string beside_host = "C:\\Host\\GPIBN32.DLL";
+  const std::string in_system = "C:\\Windows\\system32\\GPIBN32.DLL";
+  const std::string long_directory = "C:\\" + std::string(250, 'h');
+  struct Case {
+    const char* name;
+    std::string host;    // "": not known
+    std::string system;  // "": not known
+    std::vector<std::string> placed;
+    std::vector<std::string> tried;
+    std::vector<int> flagged;
+  };
+  const Case cases[] = {
+      {"beside the host",
+       "C:\\Host",
+       "C:\\Windows\\system32",
+       {beside_host, in_system},
+       {beside_host},
+       {0, 1}},
+      {"only in the system directory",
+       "C:\\Host",
+       "C:\\Windows\\system32",
+       {in_system},
+       {beside_host, in_system},
+       {0, 1}},
+      {"in neither: only the current directory has it",
+       "C:\\Host",
+       "C:\\Windows\\system32",
+       {},
+       {beside_host, in_system},
+       {}},
+      {"host directory not known", "", "C:\\Windows\\system32", {in_system}, {in_system}, {0, 1}},
+      {"system directory not known", "C:\\Host", "", {}, {beside_host}, {}},
+      {"host directory too long for the path",
+       long_directory,
+       "C:\\Windows\\system32",
+       {in_system},
+       {in_system},
+       {0, 1}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    fakes::FakePlatform platform;
+    platform.registry.put_string(kNiKey, "CurrentVersion", "2.1");
+    fakes::FakeEnumeration& script = fakes::install_fake_enumeration(
+        platform.libraries, EnumerationLibrary::only_in_current_directory);
+    script.boards = {0, 1};
+    platform.libraries.safe_search_unsupported = true;
+    platform.libraries.application_directory_path = test.host;
+    platform.libraries.system_directory_path = test.system;
+    for (const std::string& path : test.placed) {
+      fakes::place_fake_enumeration_at(platform.libraries, path);
+    }
+    EnumerationResult result = enumerate(platform);
+    EXPECT_EQ(platform.libraries.loaded_paths, test.tried);
+    EXPECT_EQ(result.flagged, test.flagged);
+    EXPECT_EQ(result.version, test.flagged.empty() ? "" : "2.1");
+  }
+}
+
 TEST_F(NiEnumerationTest, CountAboveTheRecordsExaminesOnlyTheHundredInTheBuffer) {
   fakes::FakeEnumeration& script = fakes::install_fake_enumeration(fake.libraries);
   script.boards.assign(100, -1);

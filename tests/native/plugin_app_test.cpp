@@ -143,6 +143,34 @@ TEST_F(PluginAppTest, BoardFoundLoadsTheModuleWithGreyDialogs) {
   EXPECT_EQ(context().utility_library, nullptr);
 }
 
+TEST_F(PluginAppTest, DetachAtProcessExitFreesNothing) {
+  // Other libraries may already be detached when the process ends: nothing is released
+  // from inside the detach then.
+  install_tarnex();
+  enumeration.boards = {0};
+  CPluginApp app(context());
+  ASSERT_TRUE(attach_application(app));
+  detach_application(app, Detach::process_exit);
+  EXPECT_EQ(fake.libraries.loaded_count(), 1);
+  EXPECT_NE(context().utility_library, nullptr);
+
+  detach_application(app, Detach::unload);
+  EXPECT_EQ(fake.libraries.loaded_count(), 0);
+  EXPECT_EQ(context().utility_library, nullptr);
+}
+
+TEST_F(PluginAppTest, LoaderWithoutConfinedSearchStillFindsTheEnumeratedBoards) {
+  // Windows 7 without its loader update: the boards come from the library beside the host.
+  install_tarnex();
+  enumeration.boards = {4};
+  fake.libraries.safe_search_unsupported = true;
+  fakes::place_fake_enumeration_at(fake.libraries, "C:\\Host\\GPIBN32.DLL");
+  CPluginApp app(context());
+  ASSERT_TRUE(attach_application(app));
+  EXPECT_EQ(context().boards.table.rows[4].present, 1);
+  detach_application(app);
+}
+
 TEST_F(PluginAppTest, DetectionRunsOnceDuringStartUp) {
   install_tarnex();
   enumeration.boards = {3};

@@ -129,6 +129,24 @@ TEST_F(UtilityLibraryTest, UnknownHostDirectoryLoadsNothingForARelativeBase) {
   EXPECT_TRUE(fresh.libraries.loaded_paths.empty());
 }
 
+TEST_F(UtilityLibraryTest, LongBaseDirectoryIsBoundWheneverItsPathFitsTheBuffer) {
+  // Bases from just past the old 128-character limit of the reported full path up to
+  // the longest whose library path fits in 255 characters.
+  for (std::size_t base_length : {109u, 200u, 235u}) {
+    SCOPED_TRACE(base_length);
+    fakes::FakePlatform fresh;
+    std::string base = "C:\\" + std::string(base_length - 3, 'd');
+    std::string path = base + "\\plinth\\tarnex32.dll";
+    fresh.registry.put_string(kRoot, "BaseDir", base);
+    fakes::FakeLibrary library;
+    library.symbols["get_tarnex_entry_pts_ex"] = reinterpret_cast<void*>(&fake_get_entry_points);
+    fresh.libraries.add_file_library(path, library);
+    EXPECT_TRUE(load_utility_library(*fresh.context));
+    EXPECT_EQ(fresh.libraries.loaded_paths, std::vector<std::string>{path});
+    release_utility_library(*fresh.context);
+  }
+}
+
 TEST_F(UtilityLibraryTest, BaseDirectoryTooLongIsTreatedAsAMissingLibrary) {
   // The cut path would end in a prefix of the real one; it must never be tried.
   std::string base(240, 'd');

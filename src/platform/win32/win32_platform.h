@@ -27,9 +27,10 @@ class Win32Libraries final : public Libraries {
  public:
   bool file_exists(const char* path, char* full_path, uint32_t full_path_size) override;
   Handle load(const char* path) override;
-  Handle load_from_safe_directories(const char* name) override;
+  SafeLoad load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
   bool application_directory(char* buffer, uint32_t size) override;
+  bool system_directory(char* buffer, uint32_t size) override;
   void release(Handle library) override;
 };
 
