@@ -2,6 +2,7 @@
 // library, the refused load without boards, and the fatal error that ends the process.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/wine_fixture.h"
 
@@ -64,6 +65,56 @@ TEST_F(StartupTest, LoaderReportsALoadAndARefusal) {
   LoaderReport report = parse_loader_output(refused.output);
   EXPECT_TRUE(report.said_refused);
   EXPECT_TRUE(report.boxes.empty());
+}
+
+bool names(const std::vector<std::string>& freed, const char* file) {
+  for (const std::string& name : freed) {
+    if (lstrcmpiA(name.c_str(), file) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(StartupTest, LoaderWithoutConfinedSearchTakesTheEnumerationLibraryFromBesideTheHost) {
+  // As on Windows 7 without its loader update: the boards still come from GPIBN32.DLL beside
+  // the host program.
+  install_suite_with_boards("", "0");
+  const std::vector<std::string> as_windows_7 = {"--refuse-confined-search"};
+  ChildRun beside = run_loader(hklm.subkey(), {}, std::string(), as_windows_7);
+  ASSERT_TRUE(beside.started);
+  EXPECT_EQ(beside.exit_code, kLoaderLoaded) << beside.output;
+
+  // Never from the current directory or PATH: a host without the library beside it finds
+  // no board there.
+  ASSERT_TRUE(folder.copy_in(beside_program("GPIBN32.DLL"), "cwd\\GPIBN32.DLL"));
+  ASSERT_TRUE(folder.copy_in(beside_program("GPIBN32.DLL"), "on-path\\GPIBN32.DLL"));
+  ChildOptions planted;
+  planted.working_directory = folder.file("cwd");
+  char path[32767] = {};
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  planted.environment["PATH"] = folder.file("on-path") + ";" + path;
+  ChildRun bare = run_loader(hklm.subkey(), planted, bare_loader_directory(), as_windows_7);
+  EXPECT_EQ(bare.exit_code, kLoaderRefused) << bare.output;
+}
+
+TEST_F(StartupTest, ProcessEndingWithTheModuleLoadedFreesNoLibraryFromItsDetach) {
+  install_suite_with_boards("", "0");
+  // Unloading the module frees the utility library in its shut-down...
+  ChildRun unloaded = run_loader(hklm.subkey(), {}, std::string(), {"--report-frees"});
+  ASSERT_TRUE(unloaded.started);
+  EXPECT_EQ(unloaded.exit_code, kLoaderLoaded) << unloaded.output;
+  EXPECT_TRUE(names(parse_loader_output(unloaded.output).freed, "tarnex32.dll")) << unloaded.output;
+
+  // ... a process that ends with the module loaded exits cleanly and frees nothing from
+  // inside the module's detach.
+  ChildRun ended =
+      run_loader(hklm.subkey(), {}, std::string(), {"--report-frees", "--exit-loaded"});
+  ASSERT_TRUE(ended.started);
+  EXPECT_FALSE(ended.timed_out);
+  EXPECT_EQ(ended.exit_code, kLoaderLoaded) << ended.output;
+  LoaderReport report = parse_loader_output(ended.output);
+  EXPECT_TRUE(report.said_loaded) << ended.output;
+  EXPECT_FALSE(names(report.freed, "tarnex32.dll")) << ended.output;
+  EXPECT_TRUE(report.boxes.empty()) << ended.output;
 }
 
 // How the configuration utility library can be unusable: missing, not a library, without

@@ -169,6 +169,7 @@ LoaderReport parse_loader_output(const std::string& output) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "loaded") report.said_loaded = true;
     if (line == "refused") report.said_refused = true;
+    if (line.rfind("freed\t", 0) == 0) report.freed.push_back(line.substr(6));
     if (line.rfind("box\t", 0) != 0) continue;
     std::size_t second = line.find('\t', 4);
     if (second == std::string::npos) continue;
@@ -179,9 +180,12 @@ LoaderReport parse_loader_output(const std::string& output) {
 }
 
 ChildRun run_loader(const std::string& hkcu_scratch_key, const ChildOptions& options,
-                    const std::string& loader_directory) {
+                    const std::string& loader_directory,
+                    const std::vector<std::string>& loader_options) {
   std::string directory = loader_directory.empty() ? program_directory() : loader_directory;
-  return run_child(join_path(directory, "wine_loader.exe"), {"--hklm", hkcu_scratch_key}, options);
+  std::vector<std::string> arguments = {"--hklm", hkcu_scratch_key};
+  arguments.insert(arguments.end(), loader_options.begin(), loader_options.end());
+  return run_child(join_path(directory, "wine_loader.exe"), arguments, options);
 }
 
 }  // namespace brisel_wine

@@ -38,6 +38,7 @@ struct LoaderReport {
   std::vector<std::pair<std::string, std::string>> boxes;  // caption, text
   bool said_loaded = false;
   bool said_refused = false;
+  std::vector<std::string> freed;  // with --report-frees: each library freed, by file name
 };
 
 // One output line per box: "box", TAB, caption, TAB, text, with backslash, TAB, CR and LF
@@ -47,8 +48,14 @@ std::string unescape_field(const std::string& text);
 LoaderReport parse_loader_output(const std::string& output);
 
 // Runs wine_loader.exe from the given directory (by default the one beside the test
-// program), its HKLM redirected to the scratch key under HKCU.
+// program), its HKLM redirected to the scratch key under HKCU, with further options:
+//   --refuse-confined-search  LoadLibraryExA answers the LOAD_LIBRARY_SEARCH_* flags as
+//                             Windows 7 without its loader update does (invalid parameter)
+//   --report-frees            a "freed", TAB, file name line for every FreeLibrary
+//   --exit-loaded             ends the process with the module still loaded (after
+//                             "loaded"), as a host that exits without unloading it does
 ChildRun run_loader(const std::string& hkcu_scratch_key, const ChildOptions& options = {},
-                    const std::string& loader_directory = std::string());
+                    const std::string& loader_directory = std::string(),
+                    const std::vector<std::string>& loader_options = {});
 
 }  // namespace brisel_wine

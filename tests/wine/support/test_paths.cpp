@@ -28,4 +28,17 @@ std::string broken_utility_library(const std::string& kind) {
   return beside_program("broken-tarnex\\" + kind + "\\tarnex32.dll");
 }
 
+std::string source_tree_file(const std::string& relative) {
+  std::string directory = program_directory();
+  for (;;) {
+    if (GetFileAttributesA(join_path(directory, "src\\plugin\\brisel32.def").c_str()) !=
+        INVALID_FILE_ATTRIBUTES) {
+      return join_path(directory, relative);
+    }
+    std::size_t separator = directory.find_last_of("\\/");
+    if (separator == std::string::npos) return std::string();
+    directory.resize(separator);
+  }
+}
+
 }  // namespace brisel_wine

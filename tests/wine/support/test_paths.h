@@ -21,4 +21,8 @@ std::string broken_utility_library(const std::string& kind);
 
 std::string join_path(const std::string& directory, const std::string& name);
 
+// A file of the source tree, found from the test program upwards (the build trees lie
+// inside it); empty when no directory above holds the tree.
+std::string source_tree_file(const std::string& relative);
+
 }  // namespace brisel_wine

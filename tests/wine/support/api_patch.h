@@ -1,0 +1,16 @@
+// Replaces functions of the system's own libraries inside a child process, to make it
+// behave as an older Windows does or to watch what the module calls. Each replacement is
+// process-wide (a jump written over the function's first bytes) and stays until the end.
+#pragma once
+
+namespace brisel_wine {
+
+// LoadLibraryExA refuses the LOAD_LIBRARY_SEARCH_* flags with ERROR_INVALID_PARAMETER, as
+// Windows 7 without its loader update (KB2533623) does; other loads go on as before.
+bool refuse_confined_library_search();
+
+// Every FreeLibrary writes "freed", TAB, the library's file name, to standard output, and
+// then frees it as before.
+bool report_library_frees();
+
+}  // namespace brisel_wine
