@@ -33,7 +33,7 @@ class UtilityLibraryTest : public ::testing::Test {
     g_size_seen = 0;
     fake.registry.put_string(kRoot, "BaseDir", "C:\\Quorra");
   }
-  // The library as OpenFile reports it: under its full path.
+  // The library as the file check reports it: under its full path.
   void install_library(bool with_entry_function) {
     fakes::FakeLibrary library;
     if (with_entry_function) {
