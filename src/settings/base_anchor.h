@@ -6,9 +6,10 @@
 
 namespace brisel {
 
-// Writes to anchored the base directory as a fully qualified path:
+// Writes to anchored the base directory so that, with a path starting with a backslash
+// after it, it names one place:
 // - "C:\dir", "\\server\share\dir": as stored;
-// - "C:dir": the root of that drive, "C:\dir" ("C:" alone stays the drive's root);
+// - "C:dir": at the root of that drive, "C:\dir" ("C:" alone stays "C:", that root);
 // - "\dir": the root of the host program's location, "C:\dir" or "\\server\share\dir";
 // - ".", "": the host program's directory;
 // - "dir": under the host program's directory.
