@@ -8,8 +8,7 @@ namespace brisel {
 
 struct ModuleContext;
 
-// Remembers the key as holding the board; a key already remembered moves to this board.
-// A null key is never remembered.
+// Remembers the key as holding the board. A null key is never remembered.
 void remember_entry(ModuleContext& context, const char* key, int32_t board_number);
 
 bool entry_remembered(const ModuleContext& context, const char* key);
