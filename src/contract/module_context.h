@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "contract/accepted_entries.h"
 #include "contract/binary_interface.h"
 #include "contract/board_table.h"
 #include "contract/install_settings_state.h"
@@ -34,6 +35,8 @@ struct ModuleContext {
   UtilityEntryTable utility_table = {};
 
   BoardInventory boards;
+  // What holds the boards' configured marks: the entries accepted or created so far.
+  AcceptedEntries accepted_entries;
   HostCallbacks* callbacks = nullptr;
   InterfaceRecord edit_snapshot = {};
   char message_buffer[kMessageBufferSize] = {};

@@ -5,6 +5,7 @@
 #include "contract/utility_view.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
+#include "entries/remembered_entries.h"
 
 namespace brisel {
 
@@ -27,13 +28,14 @@ int delete_interface_entry(ModuleContext& context, const char* key, int release)
   store.remove_entry(key);
 
   detected_board_count(context);
-  // Without a readable board number the entry names no board: freeing board 0 for it
-  // would offer a board that another entry may still use.
+  // The board is freed only when this entry held it and no other accepted entry does; an
+  // entry that was rejected, or never seen, holds no board.
+  forget_entry(context, key);
+
+  // The answer still follows the stored board number: 1 when it names a board of the table.
   if (!has_board_number) return 0;
   int row = 0;
-  if (find_board_row(context, board_number, &row) == 0) return 0;
-  context.boards.table.rows[row].configured = 0;
-  return 1;
+  return find_board_row(context, board_number, &row) != 0 ? 1 : 0;
 }
 
 }  // namespace brisel

@@ -9,6 +9,7 @@
 #include "contract/host_contract.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/remembered_entries.h"
 #include "settings/install_settings.h"
 
 namespace brisel {
@@ -24,8 +25,8 @@ enum : int {
   kCompareTextSize = 50,
   kNameTextSize = 32,
   kVisaIntfTypeTextSize = 5,
-  kLuTextSize = 12,
   kDecimalTextSize = 12,
+  kMissingLogicalUnit = -1,
 };
 
 void read_text(const UtilityView& store, const char* key, const char* value, char* buffer,
@@ -131,6 +132,7 @@ int create_entry_for_record(ModuleContext& context, const InterfaceRecord& recor
   int row = 0;
   if (find_board_row(context, record.boardNumber, &row) == 0) return 0;
   context.boards.table.rows[row].configured = 1;
+  remember_entry(context, key, record.boardNumber);
 
   *handle = store.set_entry_state(key, kDriverName, 1);
   return 1;
@@ -164,8 +166,10 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
   return 1;
 }
 
-// Both passes work from the stored values and stop at the first missing one, so an entry
-// without a VISA name (written while VISA is not installed) keeps its logical unit alone.
+// Both passes work from the stored values and stop when the name is missing. A missing VISA
+// name (none is stored while VISA is not installed) is skipped, so the logical unit stays
+// unique either way. The unit is the utility library's integer reading, the one validation
+// checks; -1 stands for a missing unit and is neither reserved nor released.
 void reserve_entry_names(ModuleContext& context, const char* key) {
   const UtilityView store = utility(context);
   char text[kNameTextSize];
@@ -175,12 +179,10 @@ void reserve_entry_names(ModuleContext& context, const char* key) {
   store.reserve_name(text);
 
   read_text(store, key, "VISAName", text, sizeof text);
-  if (text[0] == '\0') return;
-  store.reserve_visa_name(text);
+  if (text[0] != '\0') store.reserve_visa_name(text);
 
-  read_text(store, key, "LU", text, kLuTextSize);
-  if (text[0] == '\0') return;
-  store.reserve_lu(static_cast<int32_t>(parse_unsigned_text(text)));
+  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  if (logical_unit != kMissingLogicalUnit) store.reserve_lu(logical_unit);
 }
 
 void release_entry_names(ModuleContext& context, const char* key) {
@@ -192,12 +194,10 @@ void release_entry_names(ModuleContext& context, const char* key) {
   store.release_name(text);
 
   read_text(store, key, "VISAName", text, sizeof text);
-  if (text[0] == '\0') return;
-  store.release_visa_name(text);
+  if (text[0] != '\0') store.release_visa_name(text);
 
-  const int logical_unit = store.get_entry_int(key, "LU", -1);
-  if (logical_unit == -1) return;
-  store.release_lu(logical_unit);
+  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  if (logical_unit != kMissingLogicalUnit) store.release_lu(logical_unit);
 }
 
 uint32_t parse_unsigned_text(const char* text) {

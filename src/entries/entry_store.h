@@ -23,7 +23,7 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
 void reserve_entry_names(ModuleContext& context, const char* key);
 void release_entry_names(ModuleContext& context, const char* key);
 
-// Number text as the reservation pass reads it: after leading blanks and TABs, "0x" gives
+// Number text with C-style prefixes: after leading blanks and TABs, "0x" gives
 // base 16, "0b" base 2, another leading "0" base 8, else base 10; an optional sign, then the
 // base's digits up to the first other character; 0 without digits. The value is unsigned
 // 32-bit: a negative number wraps, one too large gives 0xFFFFFFFF.

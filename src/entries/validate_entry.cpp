@@ -9,6 +9,7 @@
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/numbered_name.h"
+#include "entries/remembered_entries.h"
 #include "settings/install_settings.h"
 
 namespace brisel {
@@ -97,6 +98,13 @@ void report_invalid_entry(ModuleContext& context, const char* name) {
 
 int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   const UtilityView store = utility(context);
+  // An entry accepted (or created) before already holds its names, unit and board; checked
+  // again it would conflict with itself.
+  if (entry_remembered(context, key)) {
+    store.set_entry_state(key, kDriverName, 1);
+    return 1;
+  }
+
   char caption[kCaptionSize];
   detected_board_count(context);
 
@@ -170,6 +178,7 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   }
 
   context.boards.table.rows[row].configured = 1;
+  remember_entry(context, key, board_number);
   reserve_entry_names(context, key);
   store.set_entry_state(key, kDriverName, 1);
   const uint8_t enable_export =

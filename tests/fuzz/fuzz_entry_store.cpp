@@ -1,13 +1,15 @@
 // Sequences of validation, reading, writing, creation, release and deletion on one stored
 // entry with arbitrary values (very long texts, texts without digits, huge and negative
 // numbers, binary data) and arbitrary reservations: a rejected entry reserves nothing and
-// marks no board, a written record reads back whole, a read changes nothing, a failed
-// creation leaves the store as it was, a deleted entry is gone and frees only its own
-// board, and every text stays terminated within its buffer.
+// marks no board, an accepted entry validated again changes nothing, a written record reads
+// back whole, a read changes nothing, a failed creation leaves the store as it was, a deleted
+// entry is gone and frees its board only when it was accepted or created and no other such
+// entry holds that board, and every text stays terminated within its buffer.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,6 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reads == 2) store.string_reads = FakeUtilityLibrary::StringReads::unterminated;
   const bool faulty = reads == 1 || reads == 2;
 
+  // The entries accepted or created so far, with their boards (-1: not known here).
+  std::map<std::string, int32_t> accepted;
+
   for (int step = input.ConsumeIntegralInRange(1, 6); step > 0; --step) {
     const Reservations before = reservations(store);
     const std::vector<int32_t> marks_before = marks(context);
@@ -195,10 +200,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     switch (input.ConsumeIntegralInRange(0, 5)) {
       case 0: {  // validation
-        const int accepted = brisel::valid_existing_interface_entry(context, key.c_str());
-        check(accepted == 0 || accepted == 1);
+        const bool known = accepted.count(key) != 0;
+        const int result = brisel::valid_existing_interface_entry(context, key.c_str());
+        check(result == 0 || result == 1);
         check(within(context.message_buffer, sizeof context.message_buffer));
-        if (accepted == 0) {
+        if (known) {  // accepted again, and nothing else
+          check(result == 1);
+          check(reservations(store) == before && marks(context) == marks_before);
+          check(bench.fake.user.boxes.size() == boxes_before);
+          check(store.changes() ==
+                std::vector<std::string>{"set_entry_state(" + key + ", nigpib, 1)"});
+        } else if (result == 0) {
           check(reservations(store) == before);
           check(marks(context) == marks_before);
           check(bench.fake.user.boxes.size() == boxes_before + 1);
@@ -212,6 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           int row = -1;
           check(brisel::find_board_row(context, board, &row) == 1 && bench.configured(row));
           check(store.handle(key) != nullptr && store.handle(key)->active == 1);
+          accepted[key] = board;
+        } else {
+          accepted[key] = -1;
         }
         break;
       }
@@ -242,10 +257,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(store.bytes(key, "EnableExport").size() == 1);
         check(!store.has_value(key, "EnablePassportMapping"));
         check(store.names.count(record.name) == 1);
-        if (visa) {
-          check(store.visa_names.count(record.visaName) == 1);
-          check(store.logical_units.count(record.logicalUnit) == 1);
-        }
+        check(store.logical_units.count(record.logicalUnit) == 1);
+        if (visa) check(store.visa_names.count(record.visaName) == 1);
         break;
       }
       case 3: {  // creation, which may fail
@@ -273,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (keys_before.count(k) == 0) made = k;
         }
         check(!made.empty() && made.size() < kNewEntryKeySize);
+        if (created == 1) accepted[made] = record.boardNumber;
         if (faulty) {
           check(created == (has_row ? 1 : 0));
           key = made;
@@ -299,11 +313,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Reservations expected = before;
         if (!name.empty()) {
           expected.names.erase(name);
-          if (!visa_name.empty()) {
-            expected.visa_names.erase(visa_name);
-            const int lu = store.get_entry_int(key.c_str(), "LU", -1);
-            if (lu != -1) expected.logical_units.erase(lu);
-          }
+          if (!visa_name.empty()) expected.visa_names.erase(visa_name);
+          const int lu = store.get_entry_int(key.c_str(), "LU", -1);
+          if (lu != -1) expected.logical_units.erase(lu);
         }
         check(reservations(store) == expected);
         break;
@@ -318,11 +330,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string name = cut(store, key, "Name", 32);
         const int deleted = brisel::delete_interface_entry(context, key.c_str(), release);
         check(!store.has_entry(key));
+        // The board the entry held, freed when no other accepted or created entry holds it.
+        int freed_row = -1;
+        auto held = accepted.find(key);
+        if (held != accepted.end()) {
+          const int32_t board = held->second;
+          accepted.erase(held);
+          bool shared = false;
+          for (const auto& other : accepted) shared = shared || other.second == board;
+          if (!shared && brisel::find_board_row(context, board, &freed_row) == 0) freed_row = -1;
+        }
         if (faulty) break;
         check(deleted == (has_row ? 1 : 0));
-        check(!store.has_entry(key));
         std::vector<int32_t> expected = marks_before;
-        if (has_row) expected[row] = 0;
+        if (freed_row >= 0) expected[freed_row] = 0;
         check(marks(context) == expected);
         if (release == 0) check(reservations(store) == before);
         if (release != 0 && !name.empty()) check(store.names.count(name) == 0);

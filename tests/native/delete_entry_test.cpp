@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,40 +13,55 @@ namespace brisel {
 namespace {
 
 using Calls = std::vector<std::string>;
+using Values = std::map<std::string, std::string>;
 
-const std::map<std::string, std::string> kEntry = {
-    {"Name", "gpib2"}, {"VISAName", "GPIB2"}, {"LU", "34"}, {"BoardNumber", "2"}};
+// A stored entry that validation accepts.
+Values whole_entry(const std::string& number, const std::string& board) {
+  return {{"Name", "gpib" + number}, {"VISAName", "GPIB" + number}, {"VISAIntfType", "GPIB"},
+          {"LU", "3" + number},      {"BoardNumber", board},        {"BusAddress", "21"},
+          {"SystemController", "1"}, {"StartWithRENTrue", "1"},     {"IopenTimeout", "10000"},
+          {"IrqLoopDelay", "30"}};
+}
 
+// Boards 0 and 2, each held by an accepted entry: Intf1 (gpib0, board 0) and Intf2 (gpib2,
+// board 2).
 class DeleteEntryTest : public ::testing::Test {
  protected:
   DeleteEntryTest() {
-    bench.add_board(0, /*configured=*/true);
-    bench.add_board(2, /*configured=*/true);
-    bench.store.names = {"gpib0", "gpib2"};
-    bench.store.visa_names = {"GPIB0", "GPIB2"};
-    bench.store.logical_units = {32, 34};
+    bench.add_board(0);
+    bench.add_board(2);
+    accept(whole_entry("0", "0"));
+    key = accept(whole_entry("2", "2"));
   }
+
+  std::string accept(const Values& values) {
+    const std::string accepted = bench.store.add_entry(values);
+    EXPECT_EQ(valid_existing_interface_entry(bench.context(), accepted.c_str()), 1);
+    bench.store.clear_calls();
+    return accepted;
+  }
+
   fakes::EntryBench bench;
+  std::string key;
 };
 
 TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard) {
-  const std::string key = bench.store.add_entry(kEntry);
   EXPECT_EQ(unconfigured_board_count(bench.context()), 0);
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf1, BoardNumber, , 10)",
-                                   "get_entry_string(Intf1, Name, , 32)",
+                                   "get_entry_string(Intf2, BoardNumber, , 10)",
+                                   "get_entry_string(Intf2, Name, , 32)",
                                    "release_name(gpib2)",
-                                   "get_entry_string(Intf1, VISAName, , 32)",
+                                   "get_entry_string(Intf2, VISAName, , 32)",
                                    "release_visa_name(GPIB2)",
-                                   "get_entry_int(Intf1, LU, -1)",
-                                   "release_lu(34)",
-                                   "purge_entry(Intf1)",
-                                   "remove_entry(Intf1)",
+                                   "get_entry_int(Intf2, LU, -1)",
+                                   "release_lu(32)",
+                                   "purge_entry(Intf2)",
+                                   "remove_entry(Intf2)",
                                }));
   EXPECT_FALSE(bench.store.has_entry(key));
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{32}));
+  EXPECT_EQ(bench.store.logical_units, (std::set<int>{30}));
   EXPECT_FALSE(bench.configured(2));
   EXPECT_TRUE(bench.configured(0));
   EXPECT_EQ(unconfigured_board_count(bench.context()), 1);
@@ -53,62 +69,66 @@ TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard
 }
 
 TEST_F(DeleteEntryTest, WithoutReleaseNothingIsReleased) {
-  const std::string key = bench.store.add_entry(kEntry);
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 1);
-  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(Intf1)", "remove_entry(Intf1)"}));
+  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(Intf2)", "remove_entry(Intf2)"}));
   EXPECT_EQ(bench.store.names.count("gpib2"), 1u);
-  EXPECT_EQ(bench.store.logical_units.count(34), 1u);
+  EXPECT_EQ(bench.store.logical_units.count(32), 1u);
   EXPECT_FALSE(bench.configured(2));
 }
 
-TEST_F(DeleteEntryTest, BoardNoLongerPresentStillRemovesTheEntry) {
-  auto values = kEntry;
-  values["BoardNumber"] = "5";
-  const std::string key = bench.store.add_entry(values);
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 0);
-  EXPECT_FALSE(bench.store.has_entry(key));
-  EXPECT_TRUE(bench.configured(0));
+// A second delete of the same key finds nothing stored and nothing remembered.
+TEST_F(DeleteEntryTest, DeletingTwiceFreesTheBoardOnce) {
+  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 1);
+  bench.context().boards.table.rows[2].configured = 1;  // as if configured again since
+  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 0);
   EXPECT_TRUE(bench.configured(2));
 }
 
-// Without a readable board number the entry names no board; board 0 (used by another entry
-// here) keeps its mark.
-TEST_F(DeleteEntryTest, UnreadableBoardNumberLeavesEveryMarkAlone) {
-  const char* const texts[] = {nullptr, "", "abc", "-", "  x1"};
-  for (const char* text : texts) {
-    auto values = kEntry;
-    if (text == nullptr) {
-      values.erase("BoardNumber");
-    } else {
-      values["BoardNumber"] = text;
-    }
-    const std::string key = bench.store.add_entry(values);
-    EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 0) << (text ? text : "none");
-    EXPECT_FALSE(bench.store.has_entry(key));
-    EXPECT_TRUE(bench.configured(0));
-    EXPECT_TRUE(bench.configured(2));
+// Entries the module never accepted hold no board: the answer still follows the stored
+// board number, and every mark stays.
+TEST_F(DeleteEntryTest, EntryNeverAcceptedClearsNoMark) {
+  struct Case {
+    const char* board;  // nullptr: no BoardNumber value
+    int result;
+  };
+  const Case cases[] = {{"2", 1}, {"0", 1},   {" 2", 1},   {"5", 0}, {nullptr, 0},
+                        {"", 0},  {"abc", 0}, {"  x1", 0}, {"-2", 0}};
+  for (const Case& c : cases) {
+    const std::string label = c.board == nullptr ? "none" : c.board;
+    Values values = whole_entry("7", c.board == nullptr ? "" : c.board);
+    if (c.board == nullptr) values.erase("BoardNumber");
+    const std::string stored = bench.store.add_entry(values);
+    EXPECT_EQ(delete_interface_entry(bench.context(), stored.c_str(), 1), c.result) << label;
+    EXPECT_FALSE(bench.store.has_entry(stored)) << label;
+    EXPECT_TRUE(bench.configured(0)) << label;
+    EXPECT_TRUE(bench.configured(2)) << label;
   }
+  EXPECT_EQ(delete_interface_entry(bench.context(), "Intf99", 0), 0);
+  EXPECT_EQ(delete_interface_entry(bench.context(), nullptr, 0), 0);
+  EXPECT_TRUE(bench.configured(0) && bench.configured(2));
 }
 
-TEST_F(DeleteEntryTest, BoardNumberTexts) {
+// The board freed is the one the entry was accepted for; the answer follows the stored text
+// as it reads at the delete (no digits: 0, though validation took it as board 0).
+TEST(DeleteAcceptedEntryTest, BoardNumberTexts) {
   struct Case {
     const char* text;
     int result;
-    int freed;  // -1: no board freed
+    int freed;
   };
   const Case cases[] = {
-      {" 2", 1, 2}, {"+2", 1, 2}, {"2abc", 1, 2}, {"0", 1, 0}, {"-2", 0, -1}, {"999999999", 0, -1},
+      {" 2", 1, 2}, {"+2", 1, 2}, {"2abc", 1, 2}, {"0", 1, 0}, {"abc", 0, 0}, {"-", 0, 0},
   };
   for (const Case& c : cases) {
-    fakes::EntryBench fresh;
-    fresh.add_board(0, true);
-    fresh.add_board(2, true);
-    auto values = kEntry;
-    values["BoardNumber"] = c.text;
-    const std::string key = fresh.store.add_entry(values);
-    EXPECT_EQ(delete_interface_entry(fresh.context(), key.c_str(), 0), c.result) << c.text;
-    EXPECT_EQ(fresh.configured(0), c.freed != 0) << c.text;
-    EXPECT_EQ(fresh.configured(2), c.freed != 2) << c.text;
+    fakes::EntryBench bench;
+    bench.add_board(0);
+    bench.add_board(2);
+    const std::string key = bench.store.add_entry(whole_entry("2", c.text));
+    ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1) << c.text;
+    ASSERT_TRUE(bench.configured(c.freed)) << c.text;
+    EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), c.result) << c.text;
+    EXPECT_FALSE(bench.configured(0)) << c.text;
+    EXPECT_FALSE(bench.configured(2)) << c.text;
   }
 }
 

@@ -140,7 +140,7 @@ TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
                                    "reserve_name(gpib3)",
                                    "get_entry_string(Intf1, VISAName, , 32)",
                                    "reserve_visa_name(GPIB3)",
-                                   "get_entry_string(Intf1, LU, , 12)",
+                                   "get_entry_int(Intf1, LU, -1)",
                                    "reserve_lu(35)",
                                }));
   EXPECT_EQ(bench.store.bytes(key, "EnableExport"), std::vector<uint8_t>{0});
@@ -175,7 +175,7 @@ TEST(WriteEntryTest, ComparedValuesAreWrittenOnlyWhenTheyDiffer) {
   EXPECT_EQ(bench.store.text(key, "Interface"), "nigpib");
 }
 
-TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndOnlyTheNameIsReserved) {
+TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndTheNameAndUnitAreReserved) {
   fakes::EntryBench bench(/*visa=*/false);
   const std::string key = bench.store.add_entry({});
   write_entry_values(bench.context(), key.c_str(), sample_record());
@@ -184,7 +184,7 @@ TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndOnlyTheNameIsReserved) {
   EXPECT_TRUE(bench.store.calls_of("sync_visa_entry").empty());
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib3"}));
   EXPECT_TRUE(bench.store.visa_names.empty());
-  EXPECT_TRUE(bench.store.logical_units.empty());
+  EXPECT_EQ(bench.store.logical_units, (std::set<int>{35}));
 
   bench.store.clear_calls();
   InterfaceRecord read = {};
@@ -196,7 +196,8 @@ TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndOnlyTheNameIsReserved) {
 
   bench.store.clear_calls();
   release_entry_names(bench.context(), key.c_str());
-  EXPECT_EQ(bench.store.changes(), (Calls{"release_name(gpib3)"}));
+  EXPECT_EQ(bench.store.changes(), (Calls{"release_name(gpib3)", "release_lu(35)"}));
+  EXPECT_TRUE(bench.store.names.empty() && bench.store.logical_units.empty());
 }
 
 TEST(WriteEntryTest, EnableExportKeepsItsLowByte) {
@@ -366,27 +367,45 @@ TEST(ReadEntryTest, UnusableEntries) {
   }
 }
 
-TEST(ReservationTest, LogicalUnitTexts) {
+// The unit reserved is the utility library's integer reading of the stored text, the one
+// validation checks and the release pass frees; a missing unit (-1) is neither.
+TEST(ReservationTest, LogicalUnitIsTheIntegerReadingOfTheStoredText) {
   struct Case {
-    const char* text;
-    int reserved;
+    const char* text;  // nullptr: no LU value
+    std::vector<int> reserved;
   };
   const Case cases[] = {
-      {"32", 32},   {"0x20", 32}, {"040", 32}, {"0b100000", 32},
-      {"  33", 33}, {"\t34", 34}, {"0X20", 0},  // upper-case X is no prefix: octal, no digits
+      {"32", {32}}, {"040", {40}}, {"  33", {33}}, {"\t34", {34}}, {"0x20", {0}},
+      {"-7", {-7}}, {"-1", {}},    {"", {}},       {nullptr, {}},
   };
   for (const Case& c : cases) {
+    const std::string label = c.text == nullptr ? "no value" : c.text;
     fakes::EntryBench bench;
-    const std::string key =
-        bench.store.add_entry({{"Name", "gpib0"}, {"VISAName", "GPIB0"}, {"LU", c.text}});
+    std::map<std::string, std::string> values = {{"Name", "gpib0"}, {"VISAName", "GPIB0"}};
+    if (c.text != nullptr) values["LU"] = c.text;
+    const std::string key = bench.store.add_entry(values);
+    bench.store.logical_units = {32, 40};  // another entry's 32 must survive "040"
+    const std::set<int> others = bench.store.logical_units;
+
     reserve_entry_names(bench.context(), key.c_str());
-    EXPECT_EQ(bench.store.changes(), (Calls{"reserve_name(gpib0)", "reserve_visa_name(GPIB0)",
-                                            "reserve_lu(" + std::to_string(c.reserved) + ")"}))
-        << c.text;
+    EXPECT_EQ(bench.store.calls_of("get_entry_int"), Calls{"get_entry_int(Intf1, LU, -1)"})
+        << label;
+    Calls expected;
+    for (int unit : c.reserved) expected.push_back("reserve_lu(" + std::to_string(unit) + ")");
+    EXPECT_EQ(bench.store.calls_of("reserve_lu"), expected) << label;
+
+    bench.store.clear_calls();
+    release_entry_names(bench.context(), key.c_str());
+    expected.clear();
+    for (int unit : c.reserved) expected.push_back("release_lu(" + std::to_string(unit) + ")");
+    EXPECT_EQ(bench.store.calls_of("release_lu"), expected) << label;
+    std::set<int> left = others;
+    for (int unit : c.reserved) left.erase(unit);
+    EXPECT_EQ(bench.store.logical_units, left) << label;
   }
 }
 
-TEST(ReservationTest, BothPassesStopAtTheFirstMissingValue) {
+TEST(ReservationTest, PassesStopWithoutANameAndSkipAMissingVisaName) {
   struct Case {
     const char* label;
     std::map<std::string, std::string> values;
@@ -399,10 +418,14 @@ TEST(ReservationTest, BothPassesStopAtTheFirstMissingValue) {
        {"reserve_name(gpib0)", "reserve_visa_name(GPIB0)", "reserve_lu(32)"},
        {"release_name(gpib0)", "release_visa_name(GPIB0)", "release_lu(32)"}},
       {"no name", {{"VISAName", "GPIB0"}, {"LU", "32"}}, {}, {}},
-      {"no VISA name: the unit stays alone",
+      {"no VISA name: the unit still counts",
        {{"Name", "gpib0"}, {"LU", "32"}},
-       {"reserve_name(gpib0)"},
-       {"release_name(gpib0)"}},
+       {"reserve_name(gpib0)", "reserve_lu(32)"},
+       {"release_name(gpib0)", "release_lu(32)"}},
+      {"empty VISA name",
+       {{"Name", "gpib0"}, {"VISAName", ""}, {"LU", "32"}},
+       {"reserve_name(gpib0)", "reserve_lu(32)"},
+       {"release_name(gpib0)", "release_lu(32)"}},
       {"no unit",
        {{"Name", "gpib0"}, {"VISAName", "GPIB0"}},
        {"reserve_name(gpib0)", "reserve_visa_name(GPIB0)"},
@@ -420,15 +443,6 @@ TEST(ReservationTest, BothPassesStopAtTheFirstMissingValue) {
                 bench.store.logical_units.empty())
         << c.label;
   }
-}
-
-TEST(ReservationTest, ReleaseReadsTheUnitAsAnInteger) {
-  fakes::EntryBench bench;
-  const std::string key =
-      bench.store.add_entry({{"Name", "gpib0"}, {"VISAName", "GPIB0"}, {"LU", "-1"}});
-  release_entry_names(bench.context(), key.c_str());
-  EXPECT_EQ(bench.store.changes(), (Calls{"release_name(gpib0)", "release_visa_name(GPIB0)"}));
-  EXPECT_EQ(bench.store.calls.back(), "get_entry_int(Intf1, LU, -1)");
 }
 
 TEST(ParseUnsignedTextTest, Cases) {

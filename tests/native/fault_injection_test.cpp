@@ -242,13 +242,13 @@ TEST_F(StringReadFaultTest, UnterminatedReadsAreCutWithinTheirBuffers) {
   EXPECT_STREQ(record.visaIntfType, "xxxx");
 
   // Every text passed on ends within the buffer it was read into: names of 31 characters,
-  // the logical unit text of 11 (no digits: unit 0), the board text of 9 (no digits: board 0).
+  // the board text of 9 (no digits: board 0); the unit is an integer reading, untouched.
   bench.store.clear_calls();
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
   EXPECT_TRUE(bench.fake.user.boxes.empty());
   EXPECT_EQ(bench.store.calls_of("reserve_name"), Calls{"reserve_name(" + x31 + ")"});
   EXPECT_EQ(bench.store.calls_of("reserve_visa_name"), Calls{"reserve_visa_name(" + x31 + ")"});
-  EXPECT_EQ(bench.store.calls_of("reserve_lu"), Calls{"reserve_lu(0)"});
+  EXPECT_EQ(bench.store.calls_of("reserve_lu"), Calls{"reserve_lu(32)"});
   EXPECT_TRUE(bench.configured(0));
 
   // The comparing reads of a write see 49 characters, never a name of the record's.

@@ -222,7 +222,7 @@ TEST(ValidateEntryFlowTest, AcceptanceSequence) {
                                    "reserve_name(gpib0)",
                                    "get_entry_string(Intf1, VISAName, , 32)",
                                    "reserve_visa_name(GPIB0)",
-                                   "get_entry_string(Intf1, LU, , 12)",
+                                   "get_entry_int(Intf1, LU, -1)",
                                    "reserve_lu(32)",
                                    "set_entry_state(Intf1, nigpib, 1)",
                                    "get_entry_int(Intf1, EnableExport, 0)",
@@ -284,8 +284,10 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingAName) {
   EXPECT_FALSE(bench.configured(1));
 }
 
+// The logical unit is reserved with or without VISA (without it no VISA name is stored).
 TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
   for (bool visa : {true, false}) {
+    SCOPED_TRACE(visa ? "VISA installed" : "VISA not installed");
     fakes::EntryBench bench(visa);
     bench.add_board(0);
     bench.add_board(1);
@@ -299,19 +301,13 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
     const std::string first = bench.store.add_entry(first_values);
     const std::string second = bench.store.add_entry(second_values);
     EXPECT_EQ(valid_existing_interface_entry(bench.context(), first.c_str()), 1);
-    const int second_result = valid_existing_interface_entry(bench.context(), second.c_str());
-    if (visa) {
-      EXPECT_EQ(second_result, 0);
-      ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-      EXPECT_EQ(bench.fake.user.boxes[0].caption, "gpib1 - Logical Unit Number Conflict");
-      EXPECT_NE(bench.fake.user.boxes[0].text.find("The logical unit number 32 is"),
-                std::string::npos);
-    } else {
-      // Without a stored VISA name the reservation pass stops before the logical unit.
-      EXPECT_EQ(second_result, 1);
-      EXPECT_TRUE(bench.fake.user.boxes.empty());
-      EXPECT_TRUE(bench.configured(1));
-    }
+    EXPECT_EQ(valid_existing_interface_entry(bench.context(), second.c_str()), 0);
+    ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
+    EXPECT_EQ(bench.fake.user.boxes[0].caption, "gpib1 - Logical Unit Number Conflict");
+    EXPECT_NE(bench.fake.user.boxes[0].text.find("The logical unit number 32 is"),
+              std::string::npos);
+    EXPECT_TRUE(bench.configured(0));
+    EXPECT_FALSE(bench.configured(1));
   }
 }
 

@@ -92,8 +92,9 @@ TEST_F(AutoConfigureTest, WithoutVisaTheEntriesHaveNoVisaValuesAndTheRowsSayNotA
   ASSERT_EQ(callbacks->added().size(), 2u);
   expect_active_handle(callbacks->added()[0], "intf0");
   expect_active_handle(callbacks->added()[1], "intf1");
-  // Without a stored VISA name the reservation pass stops after the ZERN name.
-  EXPECT_EQ(reservations(), (std::vector<std::string>{"zern:gpib0", "zern:gpib1"}));
+  // Without a stored VISA name the ZERN name and the logical unit are reserved.
+  EXPECT_EQ(reservations(),
+            (std::vector<std::string>{"zern:gpib0", "zern:gpib1", "lu:32", "lu:33"}));
   EXPECT_TRUE(answerer.boxes().empty());
 }
 

@@ -171,10 +171,13 @@ TEST_F(ValidateTest, SecondOfTwoEntriesSharingAValueIsRejected) {
        "GPIB0 - Name Conflict",
        "The interface name GPIB0 is already being used by another interface.  Please edit or "
        "remove an interface entry to correct the problem. "},
-      // Without VISA an entry's logical unit is not reserved (it has no VISA name).
+      // Without VISA no VISA name is stored, and the logical unit is reserved all the same.
       {"same logical unit without VISA", false,
-       without(without(default_entry_texts(1, 32, 1), "VISAName"), "VISAIntfType"), 1, nullptr,
-       nullptr},
+       without(without(default_entry_texts(1, 32, 1), "VISAName"), "VISAIntfType"), 0,
+       "gpib1 - Logical Unit Number Conflict",
+       "An invalid logical unit number is specified for gpib1. The logical unit number 32 is "
+       "already being used by another interface.  Please edit or remove an interface entry to "
+       "correct the problem."},
   };
   ASSERT_NO_FATAL_FAILURE(install_two_boards());
   for (const PairCase& c : cases) {
