@@ -307,6 +307,7 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
     ASSERT_EQ(dialog.boxes.size(), 1u);
     EXPECT_EQ(dialog.boxes[0].text, "Please enter no more than 31 characters.");
     EXPECT_EQ(dialog.focused(), kIdConfigName);
+    EXPECT_TRUE(dialog.control(kIdConfigName).text_selected);
     EXPECT_FALSE(dialog.ended());
   });
   EXPECT_TRUE(lines.empty());
