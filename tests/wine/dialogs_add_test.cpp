@@ -335,19 +335,9 @@ TEST_F(DialogsAddTest, WithoutVisaTheVisaNameIsNotApplicable) {
 // with Space, the commit with Enter.
 TEST_F(DialogsAddTest, TheKeyboardAloneChoosesABoardChangesEveryValueAndCommits) {
   load("0,1");
-  auto tab_walk = [](HWND dialog, std::size_t most) {
-    std::vector<int> visited;
-    const int start = focused_id(dialog);
-    for (std::size_t step = 0; step < most; ++step) {
-      press_key(dialog, VK_TAB);
-      visited.push_back(focused_id(dialog));
-      if (visited.back() == start) break;
-    }
-    return visited;
-  };
   user.then(kBoardSelectCaption, [&](HWND dialog) {
     EXPECT_EQ(focused_id(dialog), kBoardList);
-    EXPECT_EQ(tab_walk(dialog, 8), (std::vector<int>{IDOK, IDCANCEL, kHelp, kBoardList}));
+    EXPECT_EQ(tab_order(dialog), (std::vector<int>{IDOK, IDCANCEL, kHelp, kBoardList}));
     press_key(dialog, VK_DOWN);
     EXPECT_EQ(list_selection(dialog, kBoardList), 1);
     press_key(dialog, VK_RETURN);
@@ -356,7 +346,7 @@ TEST_F(DialogsAddTest, TheKeyboardAloneChoosesABoardChangesEveryValueAndCommits)
     EXPECT_EQ(control_text(dialog, kBoard), "GPIB1");
     EXPECT_EQ(focused_id(dialog), kName);
     // The hidden VISA configuration button and the disabled board field are passed over.
-    EXPECT_EQ(tab_walk(dialog, 16),
+    EXPECT_EQ(tab_order(dialog),
               (std::vector<int>{kVisaArrows, kLogicalUnitArrows, kConfigOk, IDCANCEL, kHelp,
                                 kDefaults, kBusAddressArrows, kSystemController, kName}));
     // Tabbing into the name selects it, so typing replaces it.

@@ -28,6 +28,8 @@ constexpr int kBusAddressArrows = 1010;
 constexpr int kConfigOk = 137;
 constexpr int kDefaults = 125;
 constexpr int kEditVisa = 1000;
+constexpr int kHelp = 108;
+constexpr int kSystemController = 1011;
 
 int BRISEL_CDECL collect_reservation(int kind, const char* name, int, void* user) {
   static const char* const kKinds[] = {"name ", "visa ", "lu "};
@@ -366,6 +368,20 @@ TEST_F(DialogsEditTest, UnreadableEntryIsExplainedOverTheShownDialog) {
   EXPECT_TRUE(user.finished()) << user.report();
   EXPECT_EQ(answerer.boxes().size(), 1u);
   EXPECT_EQ(stored("Name"), "(none)");
+  EXPECT_EQ(reservations(), kEntryReserved);
+}
+
+// With the entry's VISA configuration offered, its button joins the Tab order.
+TEST_F(DialogsEditTest, TabReachesTheVisaConfigurationButtonOfAnExistingEntry) {
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(focused_id(dialog), kName);
+    EXPECT_EQ(tab_order(dialog), (std::vector<int>{kVisaArrows, kLogicalUnitArrows, kConfigOk,
+                                                   IDCANCEL, kHelp, kDefaults, kEditVisa,
+                                                   kBusAddressArrows, kSystemController, kName}));
+    press_key(dialog, VK_ESCAPE);
+  });
+  update();
+  EXPECT_TRUE(user.finished()) << user.report();
   EXPECT_EQ(reservations(), kEntryReserved);
 }
 

@@ -239,6 +239,17 @@ void type_keys(HWND dialog, const std::string& text) {
   for (char c : text) hand_on(dialog, WM_CHAR, static_cast<unsigned char>(c), kKeyDown);
 }
 
+std::vector<int> tab_order(HWND dialog, std::size_t most) {
+  std::vector<int> visited;
+  const int start = focused_id(dialog);
+  for (std::size_t step = 0; step < most; ++step) {
+    press_key(dialog, VK_TAB);
+    visited.push_back(focused_id(dialog));
+    if (visited.back() == start) break;
+  }
+  return visited;
+}
+
 void mouse_click(HWND dialog, HWND control, bool double_click) {
   RECT rect = {};
   GetWindowRect(control, &rect);

@@ -103,6 +103,9 @@ std::pair<int, int> edit_selection(HWND dialog, int id);
 void press_key(HWND dialog, UINT key);
 // Characters typed on the control with the focus, the same way.
 void type_keys(HWND dialog, const std::string& text);
+// Presses Tab until the focus is back where it was (at most `most` times): the ids of the
+// controls it visited, the first again last.
+std::vector<int> tab_order(HWND dialog, std::size_t most = 32);
 
 // A click of the left mouse button (or a double-click) at the middle of a control, sent to
 // the window a click there reaches: a static without SS_NOTIFY lets it through to the
