@@ -23,6 +23,8 @@ const MessageMapEntry kBoardSelectMessageMap[] = {
                                                                         kLbnErrSpace),
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListSelChange>(kIdSelectBoardList,
                                                                          kLbnSelChange),
+    on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListDblClk>(kIdSelectBoardList,
+                                                                      kLbnDblClk),
 };
 
 }  // namespace
@@ -93,6 +95,13 @@ void CBoardSelectDialog::OnListErrSpace() {}
 
 void CBoardSelectDialog::OnListSelChange() {
   UpdateData(true);
+}
+
+// A double-click chooses the board it selected, as OK does; with nothing selected it
+// chooses nothing.
+void CBoardSelectDialog::OnListDblClk() {
+  if (m_boardList.GetCurSel() == kLbErr) return;
+  OnOK();
 }
 
 }  // namespace brisel

@@ -24,6 +24,7 @@ class CBoardSelectDialog : public CDialog {
   void OnHelp();
   void OnListErrSpace();
   void OnListSelChange();
+  void OnListDblClk();
 
  protected:
   MessageMap GetMessageMap() const override;

@@ -64,6 +64,12 @@ const MessageMapEntry kConfigMessageMap[] = {
     on_command<CConfigDialog, &CConfigDialog::OnNameChange>(kIdConfigName, kEnChange),
     on_vscroll<CConfigDialog, &CConfigDialog::OnVScroll>(),
     on_command<CConfigDialog, &CConfigDialog::OnEditVisaConfig>(kIdConfigEditVisa, kBnClicked),
+    // The check box is too small for its own text: its label toggles it, each click of a
+    // double-click too, as the box itself does.
+    on_command<CConfigDialog, &CConfigDialog::OnSystemControllerLabel>(
+        kIdConfigSystemControllerLabel, kStnClicked),
+    on_command<CConfigDialog, &CConfigDialog::OnSystemControllerLabel>(
+        kIdConfigSystemControllerLabel, kStnDblClk),
 };
 
 }  // namespace
@@ -104,12 +110,26 @@ int CConfigDialog::OnInitDialog() {
   } else {
     open_existing_entry();
   }
-  // Bar 136 keeps the number of the VISA name in its position.
   view().set_scroll_range(kIdConfigVisaArrows, 0, kVisaRangeMax, false);
-  view().set_scroll_position(kIdConfigVisaArrows, visa_name_number(m_visaName), false);
+  keep_visa_number_in_bar(false);
   view().show(kIdConfigBoard, kSwShowNormal);
   view().show(kIdConfigBoardLabel, kSwShowNormal);
   return 1;
+}
+
+void CConfigDialog::OnShown() {
+  if (!m_entryUnreadable) return;
+  // Told once the dialog is on screen: the text names its Cancel button.
+  char caption[kCaptionSize];
+  std::snprintf(caption, sizeof caption, kUnreadableCaption, kConfigTitle);
+  view().message_box(kUnreadableText, caption, kBoxOwnedWarning);
+  view().focus(kIdCancel);
+}
+
+// Bar 136 shows the number of the VISA name as far as its range reaches; the arrows step
+// from the name itself.
+void CConfigDialog::keep_visa_number_in_bar(bool redraw) {
+  view().set_scroll_position(kIdConfigVisaArrows, visa_name_number(m_visaName), redraw);
 }
 
 void CConfigDialog::open_existing_entry() {
@@ -122,13 +142,11 @@ void CConfigDialog::open_existing_entry() {
   if (m_handle == nullptr ||
       read_entry_values(context(), entry_handle_key(m_handle), record) == 0) {
     // Without a complete record there is nothing to commit: OK and Defaults stay off, and
-    // the user is told why. Nothing was released, so Cancel reserves nothing.
+    // the user is told why once the dialog is shown. Nothing was released, so Cancel
+    // reserves nothing.
     m_entryUnreadable = true;
     view().enable(kIdConfigOk, false);
     view().enable(kIdConfigDefaults, false);
-    char caption[kCaptionSize];
-    std::snprintf(caption, sizeof caption, kUnreadableCaption, kConfigTitle);
-    view().message_box(kUnreadableText, caption, kBoxOwnedWarning);
     return;
   }
   char board_name[16];
@@ -162,6 +180,7 @@ void CConfigDialog::OnDefaults() {
   fill_default_record(context(), record);
   show_record(record);
   view().set_text(kIdConfigBoard, m_boardName.c_str());
+  keep_visa_number_in_bar(true);
 }
 
 void CConfigDialog::OnNameChange() {
@@ -179,6 +198,11 @@ void CConfigDialog::OnHelp() {
 
 void CConfigDialog::OnEditVisaConfig() {
   utility(context()).edit_visa_config(view().window(), m_handle);
+}
+
+void CConfigDialog::OnSystemControllerLabel() {
+  view().set_check(kIdConfigSystemController, view().check(kIdConfigSystemController) != 0 ? 0 : 1);
+  view().focus(kIdConfigSystemController);
 }
 
 void CConfigDialog::OnCancel() {

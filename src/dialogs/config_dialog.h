@@ -52,6 +52,7 @@ class CConfigDialog : public CDialog {
   void OnNameChange();
   void OnVScroll(int code, int bar);
   void OnEditVisaConfig();
+  void OnSystemControllerLabel();
 
   // True when the existing entry could not be read: nothing can be committed.
   bool entry_unreadable() const { return m_entryUnreadable; }
@@ -60,17 +61,21 @@ class CConfigDialog : public CDialog {
   MessageMap GetMessageMap() const override;
   void DoDataExchange(DataExchange& exchange) override;
   int OnInitDialog() override;
+  void OnShown() override;
   void OnCancel() override;
 
  private:
   void open_existing_entry();
   void show_record(const InterfaceRecord& record);
+  void keep_visa_number_in_bar(bool redraw);
   void step_logical_unit(int code);
   void step_bus_address(int code);
   void step_visa_name(int code);
   bool build_record(InterfaceRecord& record);
   bool check_record(const InterfaceRecord& record);
-  void refuse(const char* text, const char* caption);
+  // A box owned by the dialog, then the focus on the control that mends the input.
+  void refuse(const char* text, const char* caption, int mend_control);
+  void refuse_not_stored(const InterfaceRecord& record);
 
   bool m_entryUnreadable = false;
   bool m_namesReleased = false;  // the opening released the entry's names and logical unit

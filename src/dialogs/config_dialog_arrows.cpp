@@ -1,5 +1,7 @@
 // The spin arrows of the configuration dialog: each steps to a value the suite still has
 // free; SB_LINEUP raises, SB_LINEDOWN lowers, every other code only reloads the controls.
+// An arrow takes the values without validating them: a value out of range (a stored bus
+// address of 31) is OK's to refuse, not every arrow's to prompt for.
 #include <cstdint>
 
 #include "contract/module_context.h"
@@ -14,16 +16,16 @@ namespace brisel {
 void CConfigDialog::OnVScroll(int code, int bar) {
   switch (bar) {
     case kIdConfigLogicalUnitArrows:
-      UpdateData(true);  // a typed name survives the step
+      UpdateDataUnchecked();  // a typed name survives the step
       step_logical_unit(code);
       break;
     case kIdConfigBusAddressArrows:
-      UpdateData(true);
+      UpdateDataUnchecked();
       step_bus_address(code);
       break;
     case kIdConfigVisaArrows:
       if (visa_present(context()) == 0) return;
-      UpdateData(true);
+      UpdateDataUnchecked();
       step_visa_name(code);
       break;
     default:
@@ -60,23 +62,26 @@ void CConfigDialog::step_bus_address(int code) {
   }
 }
 
+// Steps from the number of the VISA name shown, which the bar's range may not reach (a
+// stored GPIB40000); a name without a number, or with a negative one, counts as GPIB0.
 void CConfigDialog::step_visa_name(int code) {
   const UtilityView store = utility(context());
-  const int32_t position = view().scroll_position(kIdConfigVisaArrows);
+  const int32_t shown = visa_name_number(m_visaName);
+  const int32_t from = shown > 0 ? shown : 0;
   char name[32];
   auto take_if_free = [&](int32_t number) {
     format_numbered_name(name, sizeof name, "GPIB", number);
     if (store.visa_name_is_available(name) == 0) return false;
-    view().set_scroll_position(kIdConfigVisaArrows, number, true);
     m_visaName = name;
+    keep_visa_number_in_bar(true);
     return true;
   };
   if (code == kSbLineDown) {
-    for (int32_t number = position - 1; number >= 0; --number) {
+    for (int32_t number = from - 1; number >= 0; --number) {
       if (take_if_free(number)) return;
     }
   } else if (code == kSbLineUp) {
-    for (int32_t number = position; number < INT32_MAX;) {
+    for (int32_t number = from; number < INT32_MAX;) {
       if (take_if_free(++number)) return;
     }
   }

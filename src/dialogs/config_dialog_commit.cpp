@@ -6,6 +6,7 @@
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
+#include "dialogs/dialog_ids.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "platform/user.h"
@@ -58,7 +59,10 @@ void CConfigDialog::OnCommit() {
       add_line(callbacks, record, m_handle);
     }
   } else {
-    if (create_entry_for_record(context(), record, &m_handle) != 1) return;
+    if (create_entry_for_record(context(), record, &m_handle) != 1) {
+      refuse_not_stored(record);
+      return;
+    }
     add_line(callbacks, record, m_handle);
   }
   CDialog::OnOK();
@@ -83,6 +87,7 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
   const UtilityView store = utility(context());
   char text[kCommitTextSize];
   char caption[kCommitCaptionSize];
+  int mend_control = kIdConfigName;
   if (store.name_is_valid(record.name) == 0) {
     std::snprintf(text, sizeof text,
                   "The Interface Name \"%s\" is not a valid ZERN name. Please enter a correct "
@@ -101,26 +106,44 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
                   "Please choose another name. ",
                   record.visaName);
     std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.visaName);
+    mend_control = kIdConfigVisaArrows;
   } else if (store.lu_is_available(record.logicalUnit) == 0) {
     std::snprintf(text, sizeof text,
                   "The Logical Unit Number %d is already being used by another interface.  "
                   "Please choose another name. ",
                   static_cast<int>(record.logicalUnit));
     std::snprintf(caption, sizeof caption, "%s - Logical Unit Number Conflict", record.name);
+    mend_control = kIdConfigLogicalUnitArrows;
   } else if (record.busAddress < 0 || record.busAddress > 30) {
     std::snprintf(text, sizeof text,
                   "The Bus Address must be between 0 and 30.  Please choose another Bus "
                   "Address ");
     std::snprintf(caption, sizeof caption, "%s - Invalid Bus Address", record.name);
+    mend_control = kIdConfigBusAddressArrows;
   } else {
     return true;
   }
-  refuse(text, caption);
+  refuse(text, caption, mend_control);
   return false;
 }
 
-void CConfigDialog::refuse(const char* text, const char* caption) {
+// The utility library gave no new entry: without this box OK would seem to do nothing.
+void CConfigDialog::refuse_not_stored(const InterfaceRecord& record) {
+  char text[kCommitTextSize];
+  char caption[kCommitCaptionSize];
+  std::snprintf(text, sizeof text,
+                "The Interface %s could not be stored in the configuration store.  Nothing was "
+                "changed. ",
+                record.name);
+  std::snprintf(caption, sizeof caption, "%s - Interface Not Stored", record.name);
   view().message_box(text, caption, kBoxOwnedWarning);
+}
+
+// The read-only fields are mended with their arrows, so those take the focus; the name
+// field takes it with its text selected, ready to be typed over.
+void CConfigDialog::refuse(const char* text, const char* caption, int mend_control) {
+  view().message_box(text, caption, kBoxOwnedWarning);
+  view().focus(mend_control);
 }
 
 }  // namespace brisel

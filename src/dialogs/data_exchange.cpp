@@ -51,7 +51,8 @@ void DDX_Text(DataExchange& exchange, int id, int32_t& value) {
   if (exchange.failed()) return;
   exchange.prepare(id);
   if (exchange.saving()) {
-    if (!parse_integer(exchange.view().text(id), &value)) {
+    // A text that is not an integer leaves the member as it was.
+    if (!parse_integer(exchange.view().text(id), &value) && exchange.validating()) {
       exchange.fail("Please enter an integer.");
     }
   } else {
@@ -94,7 +95,7 @@ void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max) {
     exchange.view().limit_text(exchange.last_control(), max);
     return;
   }
-  if (static_cast<int>(value.size()) > max) {
+  if (exchange.validating() && static_cast<int>(value.size()) > max) {
     char prompt[64];
     std::snprintf(prompt, sizeof prompt, "Please enter no more than %d characters.", max);
     exchange.fail(prompt);
@@ -102,7 +103,7 @@ void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max) {
 }
 
 void DDV_MinMaxInt(DataExchange& exchange, int32_t value, int32_t minimum, int32_t maximum) {
-  if (exchange.failed() || !exchange.saving()) return;
+  if (exchange.failed() || !exchange.validating()) return;
   if (value < minimum || value > maximum) {
     char prompt[64];
     std::snprintf(prompt, sizeof prompt, "Please enter an integer between %d and %d.",

@@ -1,5 +1,7 @@
 // Dialog data exchange and validation. Each step works on one control; once a validation
-// has failed, the later steps do nothing, so their members keep their values.
+// has failed, the later steps do nothing, so their members keep their values. An exchange
+// that takes values without validating shows no prompt: a control without a valid value
+// leaves its member as it was.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +18,12 @@ inline constexpr char kPromptCaption[] = "brisel32.dll";
 
 class DataExchange {
  public:
-  DataExchange(DialogView& view, bool save_and_validate)
-      : view_(view), save_and_validate_(save_and_validate) {}
+  DataExchange(DialogView& view, bool save_and_validate, bool validate = true)
+      : view_(view), save_and_validate_(save_and_validate), validate_(validate) {}
 
   bool saving() const { return save_and_validate_; }
+  // Taking values, with the validations and their prompts.
+  bool validating() const { return save_and_validate_ && validate_; }
   bool failed() const { return failed_; }
   DialogView& view() { return view_; }
 
@@ -34,6 +38,7 @@ class DataExchange {
  private:
   DialogView& view_;
   bool save_and_validate_;
+  bool validate_;
   bool failed_ = false;
   int last_control_ = 0;
 };
@@ -51,6 +56,7 @@ void DDX_LBString(DataExchange& exchange, int id, std::string& value);
 void DDX_Control(DataExchange& exchange, int id, CListBox& control);
 
 // At most max characters in the last text control; when loading it limits the control.
+// The validations below check only when validating.
 void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max);
 // The value from minimum to maximum, checked when taking values.
 void DDV_MinMaxInt(DataExchange& exchange, int32_t value, int32_t minimum, int32_t maximum);

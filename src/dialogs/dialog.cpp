@@ -24,6 +24,12 @@ bool CDialog::UpdateData(bool save_and_validate) {
   return !exchange.failed();
 }
 
+void CDialog::UpdateDataUnchecked() {
+  if (view_ == nullptr) return;
+  DataExchange exchange(*view_, true, false);
+  DoDataExchange(exchange);
+}
+
 void CDialog::EndDialog(int result) {
   if (view_ != nullptr) view_->end_dialog(result);
 }
@@ -47,6 +53,10 @@ void CDialog::OnCancel() {
 int CDialog::on_init_dialog(DialogView& view) {
   view_ = &view;
   return OnInitDialog();
+}
+
+void CDialog::on_shown() {
+  if (view_ != nullptr) OnShown();
 }
 
 bool CDialog::on_command(int control, int notification) {

@@ -69,6 +69,9 @@ class CDialog : public DialogClient {
   // validates them, false loads the controls. False when a validation failed (its prompt
   // was shown) or the dialog is not open.
   bool UpdateData(bool save_and_validate = true);
+  // Takes the values from the controls without validating them: no prompt, and a member
+  // whose control holds no valid value keeps its value.
+  void UpdateDataUnchecked();
 
   void EndDialog(int result);
 
@@ -83,6 +86,8 @@ class CDialog : public DialogClient {
 
   // Loads the controls; answers nonzero so that the focus goes to the first tab stop.
   virtual int OnInitDialog();
+  // Once the dialog first is on screen.
+  virtual void OnShown() {}
   // Takes and validates the values, then ends with kIdOk; stays open when a validation
   // failed.
   virtual void OnOK();
@@ -90,6 +95,7 @@ class CDialog : public DialogClient {
 
  private:
   int on_init_dialog(DialogView& view) override;
+  void on_shown() override;
   bool on_command(int control, int notification) override;
   bool on_vscroll(int code, int bar) override;
 

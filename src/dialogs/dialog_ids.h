@@ -24,6 +24,9 @@ enum : int {
   kIdConfigBusAddress = 1009,
   kIdConfigBusAddressArrows = 1010,
   kIdConfigSystemController = 1011,
+  // The "System Controller" label has the static id; it is the template's only static that
+  // notifies (SS_NOTIFY), so the only one whose clicks reach the dialog.
+  kIdConfigSystemControllerLabel = -1,
 };
 
 // Board selection dialog (template 109).

@@ -20,10 +20,16 @@ enum : int {
 
 enum : int {
   kBnClicked = 0,
+  kStnClicked = 0,  // a static with SS_NOTIFY was clicked
+  kStnDblClk = 1,   // ... double-clicked: the second click of the pair
   kEnChange = 0x0300,
   kLbnSelChange = 1,
+  kLbnDblClk = 2,
   kLbnErrSpace = -2,
 };
+
+// The id of every unnamed static of a template.
+enum : int { kIdStatic = -1 };
 
 // Scroll codes of WM_VSCROLL.
 enum : int {
@@ -61,6 +67,8 @@ class DialogView {
 
   virtual void enable(int id, bool enabled) = 0;
   virtual void show(int id, int command) = 0;
+  // Moves the focus as the dialog manager does: the default button follows it, and an edit
+  // control's whole text is selected.
   virtual void focus(int id) = 0;
 
   // Scroll bar controls (SB_CTL).
@@ -91,7 +99,11 @@ class DialogClient {
   virtual ~DialogClient() = default;
   // Answers nonzero to let the focus go to the first tab stop.
   virtual int on_init_dialog(DialogView& view) = 0;
-  // True when a handler took the command.
+  // Once, when the dialog first is on screen: what it shows over itself (a message box
+  // owned by it) then has a window to belong to.
+  virtual void on_shown() = 0;
+  // True when a handler took the command. Control ids are the template's, kIdStatic
+  // included.
   virtual bool on_command(int control, int notification) = 0;
   virtual bool on_vscroll(int code, int bar) = 0;
 };

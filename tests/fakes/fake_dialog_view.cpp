@@ -51,6 +51,8 @@ std::map<int, FakeDialogTemplate> module_dialog_templates() {
   visa_config.visible = false;
   FakeControl board = read_only_edit(1002);
   board.enabled = false;
+  FakeControl system_controller_label = make(-1, ControlKind::kStatic, "System Controller");
+  system_controller_label.notify = true;
   config.controls = {
       make(-1, ControlKind::kStatic, "ZERN Interface Name:"),
       make(131, ControlKind::kEdit, ""),
@@ -73,7 +75,7 @@ std::map<int, FakeDialogTemplate> module_dialog_templates() {
       read_only_edit(1009),
       make(1010, ControlKind::kScrollBar, ""),
       make(1011, ControlKind::kCheckBox, "Check1"),
-      make(-1, ControlKind::kStatic, "System Controller"),
+      system_controller_label,
   };
 
   FakeDialogTemplate& select = templates[109];
@@ -151,6 +153,7 @@ void FakeDialogView::show(int id, int command) {
 
 void FakeDialogView::focus(int id) {
   focused_ = id;
+  if (has_control(id) && control(id).kind == ControlKind::kEdit) control(id).text_selected = true;
 }
 
 void FakeDialogView::set_scroll_range(int id, int minimum, int maximum, bool) {
@@ -218,7 +221,7 @@ int FakeDialogView::list_select_string(int id, const char* prefix) {
 }
 
 int FakeDialogView::message_box(const char* text, const char* caption, unsigned style) {
-  boxes.push_back(Box{text, caption, style});
+  boxes.push_back(Box{text, caption, style, shown_});
   return box_answer;
 }
 
@@ -247,6 +250,7 @@ bool FakeDialogView::type(int id, const std::string& text) {
   if (edit.kind != ControlKind::kEdit || edit.read_only) return false;
   focused_ = id;
   edit.text = text.substr(0, static_cast<size_t>(std::max(edit.limit, 0)));
+  edit.text_selected = false;
   command(id, kEnChange);
   return true;
 }
@@ -290,6 +294,45 @@ bool FakeDialogView::select(int list, int index) {
   return true;
 }
 
+bool FakeDialogView::double_click(int list, int index) {
+  if (!select(list, index)) return false;
+  command(list, kLbnDblClk);
+  return true;
+}
+
+FakeControl* FakeDialogView::notifying_label(const std::string& text) {
+  if (ended_) return nullptr;
+  for (FakeControl& label : controls_) {
+    if (label.kind == ControlKind::kStatic && label.text == text) {
+      // Without SS_NOTIFY a click goes through the static to the dialog, which ignores it.
+      return label.notify && label.visible && label.enabled ? &label : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+bool FakeDialogView::click_label(const std::string& text) {
+  FakeControl* label = notifying_label(text);
+  if (label == nullptr) return false;
+  command(label->id, kStnClicked);
+  return true;
+}
+
+bool FakeDialogView::double_click_label(const std::string& text) {
+  FakeControl* label = notifying_label(text);
+  if (label == nullptr) return false;
+  const int id = label->id;
+  command(id, kStnClicked);
+  if (!ended_) command(id, kStnDblClk);
+  return true;
+}
+
+void FakeDialogView::show_dialog() {
+  if (shown_ || ended_) return;
+  shown_ = true;
+  if (client_ != nullptr) client_->on_shown();
+}
+
 bool FakeDialogView::press_enter() {
   if (ended_ || (has_control(default_button_) && !control(default_button_).enabled)) {
     return false;
@@ -323,6 +366,7 @@ int FakeDialogRunner::run_modal(int template_id, WindowHandle parent, const Dial
 
   int init_answer = dialog.on_init_dialog(open);
   runs[slot].init_answer = init_answer;
+  open.show_dialog();
   if (!open.ended() && !scripts.empty()) {
     Script script = std::move(scripts.front());
     scripts.pop_front();

@@ -12,8 +12,11 @@
 //
 // Like the real controls: setting an edit control's text sends EN_CHANGE; a disabled or
 // hidden control takes no input; a scroll bar keeps its position within its range (empty
-// until set); a sorted list inserts case-insensitively; LB_SETCURSEL sends nothing. A run
-// whose script leaves the dialog open (or that has no script) is closed with Escape.
+// until set); a sorted list inserts case-insensitively; LB_SETCURSEL sends nothing; a
+// static reaches the dialog with its clicks only with SS_NOTIFY; focusing an edit control
+// selects its text, typing replaces it. The runner shows the dialog after WM_INITDIALOG and
+// before the script. A run whose script leaves the dialog open (or that has no script) is
+// closed with Escape.
 #pragma once
 
 #include <deque>
@@ -39,6 +42,8 @@ struct FakeControl {
   bool enabled = true;
   bool read_only = false;
   bool sorted = false;
+  bool notify = false;         // a static with SS_NOTIFY
+  bool text_selected = false;  // an edit control's whole text is selected
   int check = 0;
   int limit = 32767;  // characters the user can type
   int range_min = 0;
@@ -63,6 +68,7 @@ class FakeDialogView final : public DialogView {
     std::string text;
     std::string caption;
     unsigned style;
+    bool over_shown_dialog;  // the dialog was on screen when the box came
   };
 
   FakeDialogView(const FakeDialogTemplate& dialog_template, WindowHandle window);
@@ -98,6 +104,11 @@ class FakeDialogView final : public DialogView {
   bool arrow(int bar, int code);
   bool scroll(int bar, int code);  // one WM_VSCROLL
   bool select(int list, int index);
+  // The item is selected by the first click, then the list reports the double-click.
+  bool double_click(int list, int index);
+  // A click (or a double-click) on the static showing this text.
+  bool click_label(const std::string& text);
+  bool double_click_label(const std::string& text);
   bool press_enter();   // the default button, when it is enabled
   bool press_escape();  // IDCANCEL
 
@@ -110,6 +121,7 @@ class FakeDialogView final : public DialogView {
   int limit(int id) { return control(id).limit; }
   std::vector<std::string> items(int id) { return control(id).items; }
   int focused() const { return focused_; }
+  bool shown() const { return shown_; }
   bool ended() const { return ended_; }
   int result() const { return result_; }
   std::vector<Box> boxes;
@@ -118,10 +130,13 @@ class FakeDialogView final : public DialogView {
   std::vector<std::pair<int, int>> messages;
 
   void attach(DialogClient& client) { client_ = &client; }
+  // The dialog comes on screen (the runner's part).
+  void show_dialog();
 
  private:
   bool takes_input(int id) const;
   bool command(int id, int notification);
+  FakeControl* notifying_label(const std::string& text);
 
   std::string caption_;
   int default_button_;
@@ -130,6 +145,7 @@ class FakeDialogView final : public DialogView {
   DialogClient* client_ = nullptr;
   int focused_ = 0;
   bool ended_ = false;
+  bool shown_ = false;
   int result_ = 0;
 };
 

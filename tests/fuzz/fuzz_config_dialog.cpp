@@ -155,8 +155,20 @@ struct Driver {
           if (dialog.click(brisel::kIdConfigDefaults)) defaults = true;
           break;
         case 4:
-          dialog.click(input.ConsumeBool() ? brisel::kIdConfigSystemController
-                                           : brisel::kIdConfigHelp);
+          switch (input.ConsumeIntegralInRange(0, 3)) {
+            case 0:
+              dialog.click(brisel::kIdConfigSystemController);
+              break;
+            case 1:
+              dialog.click_label("System Controller");
+              break;
+            case 2:
+              dialog.double_click_label("System Controller");
+              break;
+            default:
+              dialog.click(brisel::kIdConfigHelp);
+              break;
+          }
           break;
         case 5:
           dialog.click(brisel::kIdConfigEditVisa);
@@ -290,16 +302,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Driver driver{input, store, {}, false};
   int32_t unconfigured = brisel::unconfigured_board_count(context);
   if (!update && unconfigured > 1) {
-    // The board selection first: a board chosen with OK or Enter, or Cancel.
+    // The board selection first: a board chosen with OK, Enter or a double-click, or Cancel.
     bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) {
       if (input.ConsumeBool())
         dialog.select(brisel::kIdSelectBoardList, input.ConsumeIntegralInRange(0, 9));
-      switch (input.ConsumeIntegralInRange(0, 3)) {
+      switch (input.ConsumeIntegralInRange(0, 4)) {
         case 0:
           dialog.press_escape();
           break;
         case 1:
           dialog.press_enter();
+          break;
+        case 2:
+          dialog.double_click(brisel::kIdSelectBoardList, input.ConsumeIntegralInRange(0, 9));
           break;
         default:
           dialog.click(brisel::kIdOk);

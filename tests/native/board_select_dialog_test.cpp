@@ -69,6 +69,27 @@ TEST_F(BoardSelectDialogTest, ChosenBoardAndEnterAnswerOkWithIt) {
   EXPECT_EQ(dialog.m_selection, "GPIB3");
 }
 
+TEST_F(BoardSelectDialogTest, DoubleClickChoosesTheBoardAsOkDoes) {
+  bench.add_board(1);
+  bench.add_board(3);
+  bench.add_board(5);
+  dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
+    EXPECT_TRUE(view.double_click(kIdSelectBoardList, 2));
+    EXPECT_TRUE(view.ended());
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdOk);
+  EXPECT_EQ(dialog.m_selection, "GPIB5");
+}
+
+TEST_F(BoardSelectDialogTest, DoubleClickWithNothingSelectedChoosesNothing) {
+  dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
+    DialogClient& client = dialog;
+    EXPECT_TRUE(client.on_command(kIdSelectBoardList, kLbnDblClk));  // an empty list
+    EXPECT_FALSE(view.ended());
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);  // closed by the runner
+}
+
 TEST_F(BoardSelectDialogTest, CancelAnswersCancelWithAnEmptySelection) {
   bench.add_board(1);
   bench.add_board(3);

@@ -159,6 +159,7 @@ struct Refusal {
   std::function<void(fakes::FakeUtilityLibrary&, fakes::FakeDialogView&)> input;
   const char* text;
   const char* caption;
+  int mend_control;  // where the focus goes: what the user changes to mend the input
 };
 
 TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingStored) {
@@ -168,7 +169,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
          dialog.type(kIdConfigName, "3com");
        },
        "The Interface Name \"3com\" is not a valid ZERN name. Please enter a correct name. ",
-       "3com - Invalid ZERN Name"},
+       "3com - Invalid ZERN Name", kIdConfigName},
       {"name in use",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView& dialog) {
          store.names.insert("scope");
@@ -176,7 +177,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
        },
        "The Interface Name scope is already being used by another interface.  Please choose "
        "another name. ",
-       "scope - Interface Name Conflict"},
+       "scope - Interface Name Conflict", kIdConfigName},
       {"name and unit in use: only the name is reported",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView& dialog) {
          store.names.insert("scope");
@@ -185,21 +186,21 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
        },
        "The Interface Name scope is already being used by another interface.  Please choose "
        "another name. ",
-       "scope - Interface Name Conflict"},
+       "scope - Interface Name Conflict", kIdConfigName},
       {"VISA name taken meanwhile",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView&) {
          store.visa_names.insert("GPIB3");
        },
        "The VISA Interface Name GPIB3 is already being used by  another interface.  Please "
        "choose another name. ",
-       "GPIB3 - Interface Name Conflict"},
+       "GPIB3 - Interface Name Conflict", kIdConfigVisaArrows},
       {"logical unit taken meanwhile",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView&) {
          store.logical_units.insert(35);
        },
        "The Logical Unit Number 35 is already being used by another interface.  Please choose "
        "another name. ",
-       "gpib3 - Logical Unit Number Conflict"},
+       "gpib3 - Logical Unit Number Conflict", kIdConfigLogicalUnitArrows},
   };
   for (const Refusal& refusal : refusals) {
     fakes::EntryBench fresh;
@@ -221,6 +222,10 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
       EXPECT_EQ(view.boxes[0].style, 48u);
       EXPECT_FALSE(view.ended()) << refusal.what;
       EXPECT_EQ(view.text(kIdConfigName), typed);
+      EXPECT_EQ(view.focused(), refusal.mend_control) << refusal.what;
+      if (refusal.mend_control == kIdConfigName) {
+        EXPECT_TRUE(view.control(kIdConfigName).text_selected) << refusal.what;
+      }
       EXPECT_TRUE(fresh.store.changes().empty()) << refusal.what;
     });
     dialog.DoModal();
@@ -239,6 +244,7 @@ TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoR
     EXPECT_EQ(dialog.boxes[1].text,
               "The Bus Address must be between 0 and 30.  Please choose another Bus Address ");
     EXPECT_EQ(dialog.boxes[1].caption, "gpib0 - Invalid Bus Address");
+    EXPECT_EQ(dialog.focused(), kIdConfigBusAddressArrows);  // not the read-only field
     EXPECT_FALSE(dialog.ended());
     EXPECT_EQ(value(handle, "BusAddress"), "31");
     dialog.scroll(kIdConfigBusAddressArrows, kSbLineDown);
@@ -262,18 +268,31 @@ TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
   EXPECT_EQ(store().names.count("gpib3"), 1u);
 }
 
-TEST_F(ConfigCommitTest, FailedCreationKeepsTheDialogOpenSilentlyAndOkTriesAgain) {
+TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
   store().failing_creates = 1;
   run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "meter");
+    dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
     dialog.click(kIdConfigOk);
     EXPECT_FALSE(dialog.ended());
-    EXPECT_TRUE(dialog.boxes.empty());
+    ASSERT_EQ(dialog.boxes.size(), 1u);
+    EXPECT_EQ(dialog.boxes[0].caption, "meter - Interface Not Stored");
+    EXPECT_EQ(dialog.boxes[0].text,
+              "The Interface meter could not be stored in the configuration store.  Nothing "
+              "was changed. ");
+    EXPECT_EQ(dialog.boxes[0].style, 48u);  // owned by the dialog, warning icon, OK button
     EXPECT_TRUE(bench.fake.user.boxes.empty());
     EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(store().changes(), (std::vector<std::string>{"create_interface_entry()"}));
+    EXPECT_FALSE(bench.configured(3));
+    EXPECT_EQ(dialog.text(kIdConfigName), "meter");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "22");
     dialog.click(kIdConfigOk);
     EXPECT_TRUE(dialog.ended());
+    EXPECT_EQ(dialog.boxes.size(), 1u);
   });
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\tgpib3 @Intf1"}));
+  EXPECT_EQ(lines, (Lines{"add  GPIB3\tmeter @Intf1"}));
+  EXPECT_EQ(store().text("Intf1", "BusAddress"), "22");
 }
 
 TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
@@ -288,6 +307,7 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
     ASSERT_EQ(dialog.boxes.size(), 1u);
     EXPECT_EQ(dialog.boxes[0].text, "Please enter no more than 31 characters.");
     EXPECT_EQ(dialog.focused(), kIdConfigName);
+    EXPECT_TRUE(dialog.control(kIdConfigName).text_selected);
     EXPECT_FALSE(dialog.ended());
   });
   EXPECT_TRUE(lines.empty());

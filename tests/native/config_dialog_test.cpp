@@ -167,6 +167,8 @@ TEST_F(ConfigDialogTest, UnreadableEntryExplainsItselfAndCommitsNothing) {
       ASSERT_EQ(dialog.boxes.size(), 1u);
       EXPECT_EQ(dialog.boxes[0].caption, "GPIB Using NI-488.2 - Interface Cannot Be Read");
       EXPECT_EQ(dialog.boxes[0].style, 48u);
+      EXPECT_TRUE(dialog.boxes[0].over_shown_dialog);  // its text names the Cancel button
+      EXPECT_EQ(dialog.focused(), kIdCancel);
       EXPECT_FALSE(dialog.enabled(kIdConfigOk));
       EXPECT_FALSE(dialog.enabled(kIdConfigDefaults));
       EXPECT_TRUE(dialog.type(kIdConfigName, "gpib4"));
@@ -245,15 +247,13 @@ struct BusStep {
   std::string start;
   int code;
   std::string expected;
-  bool prompt;  // the stored address is outside 0 to 30
 };
 
-TEST_F(ConfigDialogTest, BusAddressArrowsStayWithinZeroToThirty) {
+TEST_F(ConfigDialogTest, BusAddressArrowsStayWithinZeroToThirtyWithoutPrompting) {
   const BusStep steps[] = {
-      {"0", kSbLineDown, "0", false},  {"1", kSbLineDown, "0", false},
-      {"30", kSbLineUp, "30", false},  {"29", kSbLineUp, "30", false},
-      {"31", kSbLineDown, "30", true}, {"31", kSbLineUp, "30", true},
-      {"-5", kSbLineDown, "0", true},  {"-5", kSbLineUp, "-4", true},
+      {"0", kSbLineDown, "0"},  {"1", kSbLineDown, "0"},   {"30", kSbLineUp, "30"},
+      {"29", kSbLineUp, "30"},  {"31", kSbLineDown, "30"}, {"31", kSbLineUp, "30"},
+      {"-5", kSbLineDown, "0"}, {"-5", kSbLineUp, "-4"},
   };
   for (const BusStep& step : steps) {
     StoredEntry entry;
@@ -262,18 +262,37 @@ TEST_F(ConfigDialogTest, BusAddressArrowsStayWithinZeroToThirty) {
     EntryHandle handle = add_entry(entry);
     run_existing(handle, [&](fakes::FakeDialogView& dialog) {
       EXPECT_EQ(dialog.text(kIdConfigBusAddress), step.start);  // shown unchanged
-      dialog.scroll(kIdConfigBusAddressArrows, step.code);
+      dialog.focus(kIdConfigBusAddressArrows);
+      dialog.arrow(kIdConfigBusAddressArrows, step.code);
       EXPECT_EQ(dialog.text(kIdConfigBusAddress), step.expected) << step.start;
-      if (step.prompt) {
-        ASSERT_EQ(dialog.boxes.size(), 1u) << step.start;
-        EXPECT_EQ(dialog.boxes[0].text, "Please enter an integer between 0 and 30.");
-        EXPECT_EQ(dialog.boxes[0].caption, "brisel32.dll");
-        EXPECT_EQ(dialog.focused(), kIdConfigBusAddress);
-      } else {
-        EXPECT_TRUE(dialog.boxes.empty()) << step.start;
-      }
+      EXPECT_TRUE(dialog.boxes.empty()) << step.start;
+      EXPECT_EQ(dialog.focused(), kIdConfigBusAddressArrows) << step.start;
     });
   }
+}
+
+// A missing bus address reads as 31: no arrow prompts for it, and none moves the focus; the
+// address stays as it is until its own arrows step it.
+TEST_F(ConfigDialogTest, NoArrowPromptsForAnOutOfRangeBusAddress) {
+  StoredEntry entry;
+  entry.active = false;
+  entry.bus_address = "31";
+  EntryHandle handle = add_entry(entry);
+  run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "typed7");
+    for (int bar : {kIdConfigLogicalUnitArrows, kIdConfigVisaArrows}) {
+      for (int code : {kSbLineUp, kSbLineDown, kSbPageUp}) {
+        dialog.focus(bar);
+        dialog.arrow(bar, code);
+        EXPECT_TRUE(dialog.boxes.empty()) << bar << " " << code;
+        EXPECT_EQ(dialog.focused(), bar);
+        EXPECT_EQ(dialog.text(kIdConfigBusAddress), "31");
+        EXPECT_EQ(dialog.text(kIdConfigName), "typed7");
+      }
+    }
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");  // up, down, and page up
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+  });
 }
 
 TEST_F(ConfigDialogTest, VisaArrowsStepToFreeNamesAndKeepTheNumberInTheBar) {
@@ -298,6 +317,56 @@ TEST_F(ConfigDialogTest, VisaArrowsStepToFreeNamesAndKeepTheNumberInTheBar) {
   });
 }
 
+// Whatever shows a VISA name leaves the arrows stepping from its number: the opening, an
+// arrow, and Defaults.
+TEST_F(ConfigDialogTest, VisaArrowsStepFromTheNameThatDefaultsShows) {
+  bench.add_board(0);
+  StoredEntry entry;
+  entry.visa_name = "GPIB5";
+  EntryHandle handle = add_entry(entry);
+  run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 5);
+    dialog.click(kIdConfigDefaults);
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
+    dialog.arrow(kIdConfigVisaArrows, kSbLineDown);  // nothing below GPIB0
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    dialog.arrow(kIdConfigVisaArrows, kSbLineUp);
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB1");
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 1);
+  });
+}
+
+struct VisaStep {
+  std::string stored;
+  std::set<std::string> taken;
+  int code;
+  std::string expected;
+};
+
+TEST_F(ConfigDialogTest, VisaArrowsStepFromNamesBeyondTheBarsRange) {
+  const VisaStep steps[] = {
+      {"GPIB40000", {}, kSbLineUp, "GPIB40001"},
+      {"GPIB40000", {"GPIB40001"}, kSbLineUp, "GPIB40002"},
+      {"GPIB40000", {"GPIB39999"}, kSbLineDown, "GPIB39998"},
+      {"GPIB2147483647", {}, kSbLineUp, "GPIB2147483647"},  // the end of the range
+      {"GPIB-3", {}, kSbLineDown, "GPIB-3"},                // counts as GPIB0
+      {"GPIB-3", {}, kSbLineUp, "GPIB1"},
+  };
+  for (const VisaStep& step : steps) {
+    StoredEntry entry;
+    entry.active = false;
+    entry.visa_name = step.stored;
+    EntryHandle handle = add_entry(entry);
+    store().visa_names = step.taken;
+    run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+      EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), step.stored[4] == '-' ? 0 : 32767);
+      dialog.arrow(kIdConfigVisaArrows, step.code);
+      EXPECT_EQ(dialog.text(kIdConfigVisaName), step.expected) << step.stored;
+    });
+  }
+}
+
 TEST_F(ConfigDialogTest, WithoutVisaTheFieldShowsNotAvailableAndItsArrowsDoNothingAtAll) {
   bench.set_visa_present(false);
   bench.add_board(0);
@@ -311,6 +380,24 @@ TEST_F(ConfigDialogTest, WithoutVisaTheFieldShowsNotAvailableAndItsArrowsDoNothi
     EXPECT_EQ(dialog.text(kIdConfigVisaName), "n/a");
     EXPECT_EQ(dialog.text(kIdConfigBusAddress), "7");
     EXPECT_TRUE(store().calls.empty());
+  });
+}
+
+TEST_F(ConfigDialogTest, SystemControllerLabelTogglesTheCheckBox) {
+  bench.add_board(0);
+  run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    EXPECT_TRUE(dialog.click_label("System Controller"));
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_EQ(dialog.focused(), kIdConfigSystemController);
+    // Each click of a double-click toggles, as on the box itself.
+    EXPECT_TRUE(dialog.double_click_label("System Controller"));
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_TRUE(dialog.click_label("System Controller"));
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    // The other labels reach nothing.
+    EXPECT_FALSE(dialog.click_label("Bus Address:"));
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
   });
 }
 

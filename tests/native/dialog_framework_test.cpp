@@ -47,6 +47,25 @@ TEST_F(DialogFrameworkTest, FailedStepPromptsFocusesAndStopsTheExchange) {
   EXPECT_FALSE(dialog.UpdateData(true));  // nothing to exchange once closed
 }
 
+TEST_F(DialogFrameworkTest, TakingValuesUncheckedNeverPromptsAndKeepsWhatIsNotAValue) {
+  bench.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
+    view.set_text(kIdConfigName, std::string(40, 'n').c_str());  // past its 31 characters
+    view.set_text(kIdConfigLogicalUnit, "4x");
+    view.click(kIdConfigSystemController);
+    view.set_text(kIdConfigBusAddress, "31");  // outside 0 to 30
+    view.set_text(kIdConfigVisaName, "GPIB9");
+    dialog.UpdateDataUnchecked();
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_EQ(view.focused(), kIdConfigSystemController);  // where the click left it
+    EXPECT_EQ(dialog.m_name, std::string(40, 'n'));
+    EXPECT_EQ(dialog.m_logicalUnit, 32);  // not an integer: kept
+    EXPECT_EQ(dialog.m_systemController, 0);
+    EXPECT_EQ(dialog.m_busAddress, 31);
+    EXPECT_EQ(dialog.m_visaName, "GPIB9");  // every later step ran
+  });
+  dialog.DoModal();
+}
+
 TEST_F(DialogFrameworkTest, UnknownCommandsAndScrollBarsAreLeftToTheSystem) {
   bench.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
     DialogClient& client = dialog;

@@ -1,6 +1,6 @@
-// Adding an interface through the real module's dialogs, driven as a user drives them: the
-// board selection, the configuration dialog for a new entry, and the boxes that end the add
-// before any dialog opens.
+// Adding an interface through the real module's dialogs, driven as a user drives them (the
+// mouse, and the keyboard alone): the board selection, the configuration dialog for a new
+// entry, and the boxes that end the add before any dialog opens.
 #include <windows.h>
 
 #include <memory>
@@ -30,6 +30,7 @@ constexpr int kSystemController = 1011;
 constexpr int kConfigOk = 137;
 constexpr int kHelp = 108;
 constexpr int kEditVisa = 1000;
+constexpr int kDefaults = 125;
 // Board selection dialog controls.
 constexpr int kBoardList = 139;
 constexpr int kExplanation = 1001;
@@ -326,6 +327,150 @@ TEST_F(DialogsAddTest, WithoutVisaTheVisaNameIsNotApplicable) {
   EXPECT_EQ(callbacks.added_rows(), std::vector<std::string>{"n/a\tgpib0"});
   EXPECT_EQ(stored("intf0", "Name"), "gpib0");
   EXPECT_EQ(stored("intf0", "VISAName"), "(none)");  // nothing of VISA is stored without it
+}
+
+// Tab walks every control a user can act on, and every value is changed from the keyboard:
+// the board with the list's arrows and Enter, the name typed, the VISA name, the logical
+// unit and the bus address with Up and Down on their focused arrows, the system controller
+// with Space, the commit with Enter.
+TEST_F(DialogsAddTest, TheKeyboardAloneChoosesABoardChangesEveryValueAndCommits) {
+  load("0,1");
+  user.then(kBoardSelectCaption, [&](HWND dialog) {
+    EXPECT_EQ(focused_id(dialog), kBoardList);
+    EXPECT_EQ(tab_order(dialog), (std::vector<int>{IDOK, IDCANCEL, kHelp, kBoardList}));
+    press_key(dialog, VK_DOWN);
+    EXPECT_EQ(list_selection(dialog, kBoardList), 1);
+    press_key(dialog, VK_RETURN);
+  });
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(control_text(dialog, kBoard), "GPIB1");
+    EXPECT_EQ(focused_id(dialog), kName);
+    // The hidden VISA configuration button and the disabled board field are passed over.
+    EXPECT_EQ(tab_order(dialog),
+              (std::vector<int>{kVisaArrows, kLogicalUnitArrows, kConfigOk, IDCANCEL, kHelp,
+                                kDefaults, kBusAddressArrows, kSystemController, kName}));
+    // Tabbing into the name selects it, so typing replaces it.
+    EXPECT_EQ(edit_selection(dialog, kName), std::make_pair(0, 5));
+    type_keys(dialog, "bench7");
+    EXPECT_EQ(control_text(dialog, kName), "bench7");
+
+    press_key(dialog, VK_TAB);
+    ASSERT_EQ(focused_id(dialog), kVisaArrows);
+    press_key(dialog, VK_UP);
+    press_key(dialog, VK_UP);
+    press_key(dialog, VK_DOWN);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB2");
+
+    press_key(dialog, VK_TAB);
+    ASSERT_EQ(focused_id(dialog), kLogicalUnitArrows);
+    press_key(dialog, VK_UP);
+    EXPECT_EQ(control_text(dialog, kLogicalUnit), "34");
+
+    for (int i = 0; i < 5; ++i) press_key(dialog, VK_TAB);
+    ASSERT_EQ(focused_id(dialog), kBusAddressArrows);
+    press_key(dialog, VK_DOWN);
+    press_key(dialog, VK_DOWN);
+    EXPECT_EQ(control_text(dialog, kBusAddress), "19");
+
+    press_key(dialog, VK_TAB);
+    ASSERT_EQ(focused_id(dialog), kSystemController);
+    press_key(dialog, VK_SPACE);
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
+    EXPECT_EQ(control_text(dialog, kName), "bench7");  // no step reloaded a stale name
+    press_key(dialog, VK_RETURN);
+  });
+  add();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_EQ(callbacks.added_rows(), std::vector<std::string>{" GPIB2\tbench7"});
+  EXPECT_EQ(stored("intf0", "Name"), "bench7");
+  EXPECT_EQ(stored("intf0", "VISAName"), "GPIB2");
+  EXPECT_EQ(stored("intf0", "LU"), "34");
+  EXPECT_EQ(stored("intf0", "BoardNumber"), "1");
+  EXPECT_EQ(stored("intf0", "BusAddress"), "19");
+  EXPECT_EQ(stored("intf0", "SystemController"), "0");
+}
+
+TEST_F(DialogsAddTest, DoubleClickingABoardChoosesIt) {
+  load("0,1,2");
+  user.then(kBoardSelectCaption,
+            [&](HWND dialog) { double_click_list_item(dialog, kBoardList, 2); });
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(control_text(dialog, kBoard), "GPIB2");
+    EXPECT_TRUE(click(dialog, IDCANCEL));
+  });
+  add();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_TRUE(callbacks.added().empty());
+}
+
+TEST_F(DialogsAddTest, ClickingTheSystemControllerLabelTogglesItsBox) {
+  load("0");
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    HWND label = control_with_text(dialog, "System Controller");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_CHECKED);
+    mouse_click(dialog, label);
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
+    EXPECT_EQ(focused_id(dialog), kSystemController);
+    mouse_click(dialog, label, /*double_click=*/true);  // toggles twice, as the box does
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
+    mouse_click(dialog, GetDlgItem(dialog, kSystemController), /*double_click=*/true);
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
+    mouse_click(dialog, label);
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_CHECKED);
+    // Another label lets the click through to the dialog: nothing changes.
+    mouse_click(dialog, control_with_text(dialog, "Bus Address:"));
+    EXPECT_EQ(check_state(dialog, kSystemController), BST_CHECKED);
+    mouse_click(dialog, label);
+    EXPECT_TRUE(click(dialog, kConfigOk));
+  });
+  add();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_EQ(stored("intf0", "SystemController"), "0");
+}
+
+// The utility library cannot create the entry (its folder of entries is volatile, and an
+// entry is not): a box over the dialog says so, the dialog keeps the input, the host gets no
+// row; once the library can create it, OK stores it.
+TEST_F(DialogsAddTest, AFailedCreationSaysSoAndOkTriesAgain) {
+  load("0");
+  auto make_interfaces_volatile = [](bool is_volatile) {
+    const std::string path = kInterfaces;
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+    HKEY key = nullptr;
+    LONG made = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr,
+                                is_volatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (made == ERROR_SUCCESS) RegCloseKey(key);
+    return made == ERROR_SUCCESS;
+  };
+  ASSERT_TRUE(make_interfaces_volatile(true));
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    type_text(dialog, kName, "meter");
+    scroll(dialog, kBusAddressArrows, SB_LINEUP);
+    EXPECT_TRUE(click(dialog, kConfigOk));
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].caption, "meter - Interface Not Stored");
+    EXPECT_EQ(answerer.boxes()[0].text,
+              "The Interface meter could not be stored in the configuration store.  Nothing "
+              "was changed. ");
+    EXPECT_EQ(answerer.boxes()[0].owner, dialog);
+    EXPECT_TRUE(answerer.boxes()[0].icon);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(control_text(dialog, kName), "meter");
+    EXPECT_EQ(control_text(dialog, kBusAddress), "22");
+    EXPECT_TRUE(callbacks.added().empty());
+    EXPECT_FALSE(key_exists(std::string(kInterfaces) + "\\intf0"));
+    answerer.clear();
+    ASSERT_TRUE(make_interfaces_volatile(false));
+    EXPECT_TRUE(click(dialog, kConfigOk));
+  });
+  add();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_EQ(callbacks.added_rows(), std::vector<std::string>{" GPIB0\tmeter"});
+  EXPECT_EQ(stored("intf0", "BusAddress"), "22");
 }
 
 }  // namespace

@@ -19,13 +19,17 @@ constexpr char kEntry[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces
 
 constexpr int kName = 131;
 constexpr int kVisaName = 135;
+constexpr int kVisaArrows = 136;
 constexpr int kLogicalUnit = 132;
+constexpr int kLogicalUnitArrows = 133;
 constexpr int kBoard = 1002;
 constexpr int kBusAddress = 1009;
 constexpr int kBusAddressArrows = 1010;
 constexpr int kConfigOk = 137;
 constexpr int kDefaults = 125;
 constexpr int kEditVisa = 1000;
+constexpr int kHelp = 108;
+constexpr int kSystemController = 1011;
 
 int BRISEL_CDECL collect_reservation(int kind, const char* name, int, void* user) {
   static const char* const kKinds[] = {"name ", "visa ", "lu "};
@@ -71,9 +75,15 @@ class DialogsEditTest : public WineTest {
     return seen;
   }
 
-  // Another interface of the suite holds this name.
+  // Another interface of the suite holds this name, VISA name or logical unit.
   void reserve_name(const char* name) {
     reinterpret_cast<NameFn>(utility_.slots[utility_slot_index(kReserveNameOffset)])(name);
+  }
+  void reserve_visa_name(const char* name) {
+    reinterpret_cast<NameFn>(utility_.slots[utility_slot_index(kReserveVisaNameOffset)])(name);
+  }
+  void reserve_lu(int unit) {
+    reinterpret_cast<LuFn>(utility_.slots[utility_slot_index(kReserveLuOffset)])(unit);
   }
 
   void update(int flags = 0) {
@@ -203,8 +213,9 @@ TEST_F(DialogsEditTest, CancelStoresNothingAndReservesTheEntrysNamesAgain) {
   EXPECT_EQ(reservations(), kEntryReserved);
 }
 
-// A missing bus address reads as 31: shown as it is, refused at OK after the field's own
-// range prompt, until an arrow brings it into range.
+// A missing bus address reads as 31: shown as it is, never prompted for by an arrow, refused
+// at OK after the field's own range prompt, with the focus then on its arrows, which a
+// keyboard user steps into range.
 TEST_F(DialogsEditTest, BusAddressOutOfRangeIsRefusedUntilSteppedIntoRange) {
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEntry, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
@@ -215,6 +226,14 @@ TEST_F(DialogsEditTest, BusAddressOutOfRangeIsRefusedUntilSteppedIntoRange) {
 
   user.then(kConfigDialogCaption, [&](HWND dialog) {
     EXPECT_EQ(control_text(dialog, kBusAddress), "31");
+    for (int bar : {kLogicalUnitArrows, kVisaArrows}) {
+      for (int code : {SB_LINEUP, SB_LINEDOWN}) scroll(dialog, bar, code);
+    }
+    EXPECT_TRUE(answerer.boxes().empty());
+    EXPECT_EQ(focused_id(dialog), kName);
+    EXPECT_EQ(control_text(dialog, kLogicalUnit), "32");
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB0");
+
     EXPECT_TRUE(click(dialog, kConfigOk));
     ASSERT_EQ(answerer.boxes().size(), 2u);
     EXPECT_EQ(answerer.boxes()[0].caption, prompt_caption);
@@ -225,15 +244,14 @@ TEST_F(DialogsEditTest, BusAddressOutOfRangeIsRefusedUntilSteppedIntoRange) {
               "The Bus Address must be between 0 and 30.  Please choose another Bus Address ");
     EXPECT_EQ(answerer.boxes()[1].owner, dialog);
     EXPECT_EQ(stored("BusAddress"), "(none)");
+    EXPECT_EQ(focused_id(dialog), kBusAddressArrows);
   });
   user.then(kConfigDialogCaption, [&](HWND dialog) {
     answerer.clear();
-    scroll(dialog, kBusAddressArrows, SB_LINEDOWN);
-    ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(answerer.boxes()[0].text, prompt);
+    press_key(dialog, VK_DOWN);
+    EXPECT_TRUE(answerer.boxes().empty());
     EXPECT_EQ(control_text(dialog, kBusAddress), "30");
-    answerer.clear();
-    EXPECT_TRUE(click(dialog, kConfigOk));
+    press_key(dialog, VK_RETURN);
   });
   update();
   EXPECT_TRUE(user.finished()) << user.report();
@@ -241,6 +259,129 @@ TEST_F(DialogsEditTest, BusAddressOutOfRangeIsRefusedUntilSteppedIntoRange) {
   EXPECT_EQ(stored("BusAddress"), "30");
   EXPECT_TRUE(callbacks.removed().empty());
   EXPECT_EQ(callbacks.added().size(), 1u);
+  EXPECT_EQ(reservations(), kEntryReserved);
+}
+
+// After each refusal the focus is where the input is mended: the name with its text
+// selected, so that typing replaces it; the arrows of a VISA name or logical unit taken
+// meanwhile.
+TEST_F(DialogsEditTest, RefusalsLeaveTheFocusWhereTheInputIsMended) {
+  reserve_name("meter");
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    type_text(dialog, kName, "meter");
+    EXPECT_TRUE(click(dialog, kConfigOk));
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].caption, "meter - Interface Name Conflict");
+    EXPECT_EQ(focused_id(dialog), kName);
+    EXPECT_EQ(edit_selection(dialog, kName), std::make_pair(0, 5));
+    type_keys(dialog, "bench");
+
+    // Taken by another interface while the dialog is open.
+    reserve_visa_name("GPIB0");
+    answerer.clear();
+    EXPECT_TRUE(click(dialog, kConfigOk));
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].caption, "GPIB0 - Interface Name Conflict");
+    EXPECT_EQ(focused_id(dialog), kVisaArrows);
+    press_key(dialog, VK_UP);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB1");
+
+    reserve_lu(32);
+    answerer.clear();
+    EXPECT_TRUE(click(dialog, kConfigOk));
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].caption, "bench - Logical Unit Number Conflict");
+    EXPECT_EQ(focused_id(dialog), kLogicalUnitArrows);
+    press_key(dialog, VK_UP);
+    EXPECT_EQ(control_text(dialog, kLogicalUnit), "33");
+    answerer.clear();
+    press_key(dialog, VK_RETURN);
+  });
+  update();
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_TRUE(answerer.boxes().empty());
+  EXPECT_EQ(stored("Name"), "bench");
+  EXPECT_EQ(stored("VISAName"), "GPIB1");
+  EXPECT_EQ(stored("LU"), "33");
+  EXPECT_EQ(callbacks.added_rows(), (std::vector<std::string>{" GPIB0\tgpib0", " GPIB1\tbench"}));
+}
+
+// The VISA arrows step from the VISA name shown, whatever showed it: Defaults, or a stored
+// name whose number the bar's range does not reach.
+TEST_F(DialogsEditTest, VisaArrowsStepFromTheNameShown) {
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    scroll(dialog, kVisaArrows, SB_LINEUP);
+    scroll(dialog, kVisaArrows, SB_LINEUP);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB2");
+    EXPECT_EQ(scroll_position(dialog, kVisaArrows), 2);
+    EXPECT_TRUE(click(dialog, kDefaults));
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB0");
+    EXPECT_EQ(scroll_position(dialog, kVisaArrows), 0);
+    scroll(dialog, kVisaArrows, SB_LINEDOWN);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB0");
+    scroll(dialog, kVisaArrows, SB_LINEUP);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB1");
+    EXPECT_TRUE(click(dialog, IDCANCEL));
+  });
+  update();
+  EXPECT_TRUE(user.finished()) << user.report();
+
+  ASSERT_TRUE(set_string(kEntry, "VISAName", "GPIB40000"));
+  DialogUser stepping;
+  stepping.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(scroll_position(dialog, kVisaArrows), 32767);
+    scroll(dialog, kVisaArrows, SB_LINEUP);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB40001");
+    scroll(dialog, kVisaArrows, SB_LINEDOWN);
+    scroll(dialog, kVisaArrows, SB_LINEDOWN);
+    EXPECT_EQ(control_text(dialog, kVisaName), "GPIB39999");
+    EXPECT_TRUE(click(dialog, kConfigOk));
+  });
+  update();
+  EXPECT_TRUE(stepping.finished()) << stepping.report();
+  EXPECT_EQ(stored("VISAName"), "GPIB39999");
+}
+
+// An entry that cannot be read: the box that says so comes over the dialog once it is on
+// screen, and leaves the focus on Cancel, which Enter then presses.
+TEST_F(DialogsEditTest, UnreadableEntryIsExplainedOverTheShownDialog) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEntry, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueA(key, "Name"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  bool owner_shown = false;
+  answerer.on_box([&](const SeenBox& box) {
+    owner_shown = box.owner != nullptr && IsWindowVisible(box.owner) &&
+                  window_text_of(box.owner) == kConfigDialogCaption;
+  });
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].caption, "GPIB Using NI-488.2 - Interface Cannot Be Read");
+    EXPECT_EQ(answerer.boxes()[0].owner, dialog);
+    EXPECT_TRUE(owner_shown);
+    EXPECT_FALSE(control_enabled(dialog, kConfigOk));
+    EXPECT_EQ(focused_id(dialog), IDCANCEL);
+    press_key(dialog, VK_RETURN);
+  });
+  update();
+  answerer.on_box(nullptr);
+  EXPECT_TRUE(user.finished()) << user.report();
+  EXPECT_EQ(answerer.boxes().size(), 1u);
+  EXPECT_EQ(stored("Name"), "(none)");
+  EXPECT_EQ(reservations(), kEntryReserved);
+}
+
+// With the entry's VISA configuration offered, its button joins the Tab order.
+TEST_F(DialogsEditTest, TabReachesTheVisaConfigurationButtonOfAnExistingEntry) {
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    EXPECT_EQ(focused_id(dialog), kName);
+    EXPECT_EQ(tab_order(dialog), (std::vector<int>{kVisaArrows, kLogicalUnitArrows, kConfigOk,
+                                                   IDCANCEL, kHelp, kDefaults, kEditVisa,
+                                                   kBusAddressArrows, kSystemController, kName}));
+    press_key(dialog, VK_ESCAPE);
+  });
+  update();
+  EXPECT_TRUE(user.finished()) << user.report();
   EXPECT_EQ(reservations(), kEntryReserved);
 }
 

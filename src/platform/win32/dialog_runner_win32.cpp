@@ -15,7 +15,11 @@ struct DialogSession {
   const DialogColours& colours;
   HBRUSH background = nullptr;
   Win32DialogView* view = nullptr;
+  bool shown = false;
 };
+
+// Posted when the dialog first is on screen, so that what it shows over itself comes after.
+constexpr UINT kShownMessage = WM_APP + 0x0B32;
 
 // The module this code belongs to, for calls made outside any module call.
 HINSTANCE own_module() {
@@ -53,7 +57,8 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
   switch (message) {
     case WM_COMMAND: {
-      int control = LOWORD(wparam);
+      // Ids are 16 bits; the unnamed statics' -1 arrives as 0xFFFF.
+      int control = static_cast<short>(LOWORD(wparam));
       int notification = static_cast<short>(HIWORD(wparam));  // LBN_ERRSPACE is -2
       return session->client.on_command(control, notification) ? TRUE : FALSE;
     }
@@ -69,6 +74,16 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return colour_answer(*session, reinterpret_cast<HDC>(wparam));
+    case WM_WINDOWPOSCHANGED:
+      // A modal dialog is shown only once its modal loop runs, after WM_INITDIALOG.
+      if (!session->shown && (reinterpret_cast<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW)) {
+        session->shown = true;
+        PostMessageA(window, kShownMessage, 0, 0);
+      }
+      return FALSE;
+    case kShownMessage:
+      session->client.on_shown();
+      return TRUE;
     case WM_NCDESTROY:
       SetWindowLongPtrA(window, DWLP_USER, 0);
       return FALSE;

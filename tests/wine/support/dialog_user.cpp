@@ -186,6 +186,115 @@ int scroll_position(HWND dialog, int bar_id) {
   return bar == nullptr ? -1 : GetScrollPos(bar, SB_CTL);
 }
 
+void activate(HWND dialog) {
+  if (GetActiveWindow() != dialog && IsWindowEnabled(dialog)) SetActiveWindow(dialog);
+}
+
+int focused_id(HWND dialog) {
+  activate(dialog);
+  HWND focus = GetFocus();
+  if (focus == nullptr || !IsChild(dialog, focus)) return 0;
+  return static_cast<short>(GetDlgCtrlID(focus));
+}
+
+std::pair<int, int> edit_selection(HWND dialog, int id) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                      reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+namespace {
+
+// One message of the keyboard through the dialog's modal loop.
+void hand_on(HWND dialog, UINT message, WPARAM key, LPARAM flags) {
+  HWND focus = GetFocus();
+  MSG msg = {};
+  msg.hwnd = focus != nullptr ? focus : dialog;
+  msg.message = message;
+  msg.wParam = key;
+  msg.lParam = flags;
+  msg.time = GetTickCount();
+  GetCursorPos(&msg.pt);
+  if (!IsDialogMessageA(dialog, &msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+constexpr LPARAM kKeyDown = 1;         // repeat count 1
+constexpr LPARAM kKeyUp = 0xC0000001;  // released, previously down
+
+}  // namespace
+
+void press_key(HWND dialog, UINT key) {
+  activate(dialog);
+  hand_on(dialog, WM_KEYDOWN, key, kKeyDown);
+  if (IsWindow(dialog)) hand_on(dialog, WM_KEYUP, key, kKeyUp);
+}
+
+void type_keys(HWND dialog, const std::string& text) {
+  activate(dialog);
+  for (char c : text) hand_on(dialog, WM_CHAR, static_cast<unsigned char>(c), kKeyDown);
+}
+
+std::vector<int> tab_order(HWND dialog, std::size_t most) {
+  std::vector<int> visited;
+  const int start = focused_id(dialog);
+  for (std::size_t step = 0; step < most; ++step) {
+    press_key(dialog, VK_TAB);
+    visited.push_back(focused_id(dialog));
+    if (visited.back() == start) break;
+  }
+  return visited;
+}
+
+void mouse_click(HWND dialog, HWND control, bool double_click) {
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  const POINT screen = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  POINT in_dialog = screen;
+  ScreenToClient(dialog, &in_dialog);
+  HWND target = ChildWindowFromPointEx(dialog, in_dialog, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+  if (target == nullptr) target = dialog;
+  if (target != dialog &&
+      SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) {
+    target = dialog;
+  }
+  POINT client = screen;
+  ScreenToClient(target, &client);
+  const LPARAM at = MAKELPARAM(client.x, client.y);
+  // The second press of a double-click is a double-click message only for the classes that
+  // ask for it.
+  const bool double_clicks = (GetClassLongA(target, GCL_STYLE) & CS_DBLCLKS) != 0;
+  SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(target, WM_LBUTTONUP, 0, at);
+  if (double_click && IsWindow(target)) {
+    SendMessageA(target, double_clicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (IsWindow(target)) SendMessageA(target, WM_LBUTTONUP, 0, at);
+  }
+}
+
+HWND control_with_text(HWND dialog, const std::string& text) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (window_text_of(child) == text) return child;
+  }
+  return nullptr;
+}
+
+void double_click_list_item(HWND dialog, int id, int index) {
+  HWND list = GetDlgItem(dialog, id);
+  RECT item = {};
+  SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(list, WM_LBUTTONUP, 0, at);
+  SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  if (IsWindow(list)) SendMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
 std::vector<std::string> list_items(HWND dialog, int id) {
   std::vector<std::string> items;
   LRESULT count = SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brisel_wine {
@@ -85,6 +86,35 @@ bool click(HWND dialog, int id);
 // An arrow of a scroll bar control: SB_LINEUP or SB_LINEDOWN, as the bar sends it.
 void scroll(HWND dialog, int bar_id, int code);
 int scroll_position(HWND dialog, int bar_id);
+
+// Makes the dialog the active window of this thread again, as a user's click on its caption
+// does, so that its focus returns to the control that had it: the tests run side by side,
+// and another program's window coming up takes the activation away.
+void activate(HWND dialog);
+// The id of the control that has the focus in the dialog once it is active; 0 when none of
+// its controls has it.
+int focused_id(HWND dialog);
+// The selection of an edit control: first and one past the last character.
+std::pair<int, int> edit_selection(HWND dialog, int id);
+
+// A key pressed and released on the control with the focus of the active dialog, handed on
+// as the dialog's modal loop hands it on: to the dialog manager (Tab, Enter, Escape, arrows),
+// then to the control.
+void press_key(HWND dialog, UINT key);
+// Characters typed on the control with the focus, the same way.
+void type_keys(HWND dialog, const std::string& text);
+// Presses Tab until the focus is back where it was (at most `most` times): the ids of the
+// controls it visited, the first again last.
+std::vector<int> tab_order(HWND dialog, std::size_t most = 32);
+
+// A click of the left mouse button (or a double-click) at the middle of a control, sent to
+// the window a click there reaches: a static without SS_NOTIFY lets it through to the
+// dialog, as a disabled or hidden control does.
+void mouse_click(HWND dialog, HWND control, bool double_click = false);
+// The dialog's control that shows this text, or null.
+HWND control_with_text(HWND dialog, const std::string& text);
+// A double-click at the middle of a list item.
+void double_click_list_item(HWND dialog, int id, int index);
 
 std::vector<std::string> list_items(HWND dialog, int id);
 int list_selection(HWND dialog, int id);
