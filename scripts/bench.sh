@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and prints each measure with its budget and whether it holds: the
 # native benchmarks on the fakes (preset bench), and the whole-process start-up and memory
-# under Wine when the win32 build and wine are available.
+# under Wine when the win32 build and wine are available. Exits 1 when a budget fails or a
+# figure could not be measured.
 #
 #   scripts/bench.sh [--native-only] [--report-only] [--update-doc]
 #
@@ -76,8 +77,11 @@ else
   run_benchmarks
 fi
 
+# The report's status is 1 when a budget fails or a figure could not be taken; the table is
+# written and shown either way.
+report_status=0
 python3 "$ROOT/tests/benchmarks/bench_report.py" --native "$OUT/native.json" \
-  "${wine_args[@]}" --cores "$(nproc)" >"$OUT/performance.md"
+  "${wine_args[@]}" --cores "$(nproc)" >"$OUT/performance.md" || report_status=$?
 echo
 cat "$OUT/performance.md"
 
@@ -95,3 +99,9 @@ if [ "$update_doc" -eq 1 ]; then
   echo
   echo "wrote docs/performance.md"
 fi
+
+if [ "$report_status" -ne 0 ]; then
+  echo
+  echo "bench: not every budget holds (a figure failed or was not measured)" >&2
+fi
+exit "$report_status"

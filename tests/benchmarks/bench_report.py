@@ -4,9 +4,15 @@ whether it holds.
 
 Usage: bench_report.py --native native.json [--wine wine.json] [--cores N]
 
-native.json is Google Benchmark's JSON output (with repetitions: the medians are used). A
-benchmark BM_X with a twin BM_X_Library (the same library calls replayed alone) gives the
-module's own time as the difference. wine.json is written by run_wine_bench.py.
+native.json is Google Benchmark's JSON output (with repetitions: the medians are used). An
+action's time is its whole time on the fast utility library: the module's work and the
+library's calls it makes, so an upper bound of the module's own time, never a difference
+that could come out at zero. A twin BM_X_Library (the same library calls replayed alone) is
+shown beside it, for how much of that is the library's. wine.json is written by
+run_wine_bench.py.
+
+A figure that could not be taken (missing, an error, zero) is shown as "not measured" and
+counts as not holding: the exit status is 1 when any budget fails or is not measured.
 """
 
 import argparse
@@ -65,9 +71,6 @@ def to_us(entry):
     return entry["real_time"] * factor
 
 
-WALKS = {}  # run name of a replay -> the replay's own cost (µs), to subtract
-
-
 def load_native(path):
     """run name -> median real time in microseconds."""
     with open(path) as handle:
@@ -77,12 +80,8 @@ def load_native(path):
         if entry.get("run_type") == "aggregate":
             if entry.get("aggregate_name") == "median":
                 medians[entry["run_name"]] = to_us(entry)
-                if "walk_us" in entry:
-                    WALKS[entry["run_name"]] = entry["walk_us"]
         elif "real_time" in entry and entry.get("error_occurred") is not True:
             times.setdefault(entry["run_name"], []).append(to_us(entry))
-            if "walk_us" in entry:
-                WALKS.setdefault(entry["run_name"], entry["walk_us"])
     for name, values in times.items():
         if name not in medians:
             values.sort()
@@ -91,32 +90,35 @@ def load_native(path):
     return medians, errors, data.get("context", {})
 
 
+def measured(value):
+    """A time or size that was taken: present and above zero; None otherwise."""
+    return value if value is not None and value > 0 else None
+
+
 def total(results, family, taken):
-    return results.get(f"{family}/{taken}")
+    """The whole time of the action on the fast library: module and library calls."""
+    return measured(results.get(f"{family}/{taken}"))
 
 
-def own(results, family, taken):
-    """The module's own time: the action less its library calls replayed alone, the replay's
-    own reading of its recording taken out (never below zero)."""
-    whole = total(results, family, taken)
-    replay = f"{family}_Library/{taken}"
-    if whole is None or replay not in results:
-        return whole
-    library = max(results[replay] - WALKS.get(replay, 0.0), 0.0)
-    return max(whole - library, 0.0)
+def library_alone(results, family, taken):
+    """The action's library calls replayed without the module, for comparison only."""
+    return measured(results.get(f"{family}_Library/{taken}"))
 
 
-def slope(results, family, measure):
+def slope(results, family):
     """Growth exponent of the time from 100 to 100,000 taken, on a log-log scale."""
-    low, high = measure(results, family, 100), measure(results, family, 100000)
-    if low is None or high is None or low <= 0 or high <= 0:
+    low, high = total(results, family, 100), total(results, family, 100000)
+    if low is None or high is None:
         return None
     return math.log10(high / low) / 3.0
 
 
+NOT_MEASURED = "not measured"
+
+
 def fmt_us(value):
     if value is None:
-        return "–"
+        return NOT_MEASURED
     if value >= MS:
         return f"{value / MS:.2f} ms"
     if value < 1.0:
@@ -125,30 +127,36 @@ def fmt_us(value):
 
 
 def fmt_bytes(value):
-    return f"{value / 1024.0:.0f} KiB" if value is not None else "–"
+    return f"{value / 1024.0:.0f} KiB" if value is not None else NOT_MEASURED
 
 
 def verdict(ok):
     if ok is None:
-        return "not measured"
+        return NOT_MEASURED
     return "holds" if ok else "**fails**"
+
+
+def holds(row):
+    """A row with a budget holds only when its figure was taken and is within it."""
+    return row[-1] in ("holds", "–")
 
 
 def native_rows(results):
     rows = []
     for family, label in STARTUP:
-        value = results.get(family)
+        value = measured(results.get(family))
         rows.append((label, fmt_us(value), "< 2 ms", verdict(None if value is None else value < 2 * MS)))
     for family in DIALOG_ACTIONS:
-        label = FAMILY_NAMES[family] + ", 10,000 taken (own time; whole in brackets)"
-        value, whole = own(results, family, 10000), total(results, family, 10000)
-        shown = f"{fmt_us(value)} ({fmt_us(whole)})" if value is not None else "–"
+        label = (FAMILY_NAMES[family] + ", 10,000 taken (module and the fast library's calls; "
+                 "the library's calls replayed alone in brackets)")
+        value = total(results, family, 10000)
+        shown = f"{fmt_us(value)} ({fmt_us(library_alone(results, family, 10000))})"
         rows.append((label, shown, "< 1 ms", verdict(None if value is None else value < MS)))
     for family, label in (("BM_CandidateNamesWritten", "one probe's two candidate names, "
                            "written digit by digit as the name searches do"),
                           ("BM_CandidateNamesFormatted", "the same two names formatted with "
                            "\"%s%d\" (for comparison)")):
-        rows.append((label, fmt_us(results.get(family)), "–", "–"))
+        rows.append((label, fmt_us(measured(results.get(family))), "–", "–"))
     return rows
 
 
@@ -156,9 +164,8 @@ def growth_rows(results):
     rows = []
     for families, kind, limit in ((CONSTANT, "constant", 0.2), (LINEAR, "linear", 1.25)):
         for family, label in families:
-            measure = total if kind == "constant" else own
-            cells = [fmt_us(measure(results, family, n)) for n in TAKEN]
-            exponent = slope(results, family, measure)
+            cells = [fmt_us(total(results, family, n)) for n in TAKEN]
+            exponent = slope(results, family)
             ok = None if exponent is None else exponent < limit
             shown = "–" if exponent is None else f"{exponent:.2f}"
             rows.append([label] + cells + [shown, f"{kind} (< {limit})", verdict(ok)])
@@ -168,9 +175,9 @@ def growth_rows(results):
 def wine_rows(wine):
     rows = []
     if wine is None:
-        rows.append(("Wine: host start-up with the plug-in / baseline, 1,000 entries", "–",
+        rows.append(("Wine: start-up with the plug-in / baseline, 1,000 entries", NOT_MEASURED,
                      "< 1.2", verdict(None)))
-        rows.append(("Wine: plug-in's own memory", "–", "< 1 MiB", verdict(None)))
+        rows.append(("Wine: plug-in's own memory", NOT_MEASURED, "< 1 MiB", verdict(None)))
         return rows
     host = wine.get("host")
     for run in wine["runs"]:
@@ -180,30 +187,49 @@ def wine_rows(wine):
         if host:
             pairs.insert(0, (f"{host} {wine['host_command']}", "host_ms"))
         for label, key in pairs:
-            ratio = run[key] / run["baseline_ms"]
+            ratio = ratio_of(run.get(key), run.get("baseline_ms"))
             # The budget compares the same program with and without the plug-in: the probe
             # loads it as the host does; the host program's own extra work (its list, its
             # output) is in neither the plug-in nor the baseline.
             held = budget and key == "plugin_ms"
             rows.append((f"Wine, {n:,} entries: {label} / baseline, whole process "
-                         f"({run[key]:.0f} ms / {run['baseline_ms']:.0f} ms)", f"{ratio:.2f}",
-                         "< 1.2" if held else "–", verdict(ratio < 1.2) if held else "–"))
+                         f"({fmt_ms(run.get(key))} / {fmt_ms(run.get('baseline_ms'))})",
+                         fmt_ratio(ratio), "< 1.2" if held else "–",
+                         verdict(None if ratio is None else ratio < 1.2) if held else "–"))
+        replay_ratio = ratio_of(run.get("plugin_ms"), run.get("replay_ms"))
         rows.append((f"Wine, {n:,} entries: probe with the plug-in / the same library calls "
-                     f"without it ({run['plugin_ms']:.0f} ms / {run['replay_ms']:.0f} ms)",
-                     f"{run['plugin_ms'] / run['replay_ms']:.2f}", "–", "–"))
+                     f"without it ({fmt_ms(run.get('plugin_ms'))} / "
+                     f"{fmt_ms(run.get('replay_ms'))})", fmt_ratio(replay_ratio), "–", "–"))
     for run in wine["runs"]:
         n = run["entries"]
         with_plugin, without = run["probe_plugin"], run["probe_baseline"]
-        own_peak = with_plugin["peak_working_set"] - without["peak_working_set"]
-        own_private = with_plugin["peak_pagefile"] - without["peak_pagefile"]
+        # A difference of two peaks: one at or below zero was not measured (the runs
+        # disagreed), never "no memory at all".
+        own_peak = measured(with_plugin["peak_working_set"] - without["peak_working_set"])
+        own_private = measured(with_plugin["peak_pagefile"] - without["peak_pagefile"])
+        ok = None if own_peak is None or own_private is None else (
+            max(own_peak, own_private) < 1024 * 1024)
         rows.append((f"Wine, {n:,} entries: plug-in's own memory, peak working set "
                      f"{fmt_bytes(with_plugin['peak_working_set'])} − "
                      f"{fmt_bytes(without['peak_working_set'])}, peak private bytes "
                      f"{fmt_bytes(with_plugin['peak_pagefile'])} − "
                      f"{fmt_bytes(without['peak_pagefile'])}",
                      f"{fmt_bytes(own_peak)} / {fmt_bytes(own_private)}", "< 1 MiB",
-                     verdict(max(own_peak, own_private) < 1024 * 1024)))
+                     verdict(ok)))
     return rows
+
+
+def ratio_of(numerator, denominator):
+    numerator, denominator = measured(numerator), measured(denominator)
+    return None if numerator is None or denominator is None else numerator / denominator
+
+
+def fmt_ms(value):
+    return f"{value:.0f} ms" if measured(value) is not None else NOT_MEASURED
+
+
+def fmt_ratio(value):
+    return f"{value:.2f}" if value is not None else NOT_MEASURED
 
 
 def table(header, rows):
@@ -241,17 +267,24 @@ def main():
     out.append("### Growth with the names and logical units already taken")
     out.append("")
     out.append("Time per action with 0, 100, 10,000 and 100,000 taken (a contiguous run from "
-               "where the defaults start). Search loops: the module's own time; the rest: the "
-               "whole time, library included. Exponent: log-log slope from 100 to 100,000 "
-               "taken (0 constant, 1 linear).")
+               "where the defaults start), the whole time on the fast library. Exponent: "
+               "log-log slope from 100 to 100,000 taken (0 constant, 1 linear).")
     out.append("")
     header = ["Action"] + [f"{n:,} taken" for n in TAKEN] + ["Exponent", "Expected", "Verdict"]
-    out.append(table(header, growth_rows(results)))
+    growth = growth_rows(results)
+    out.append(table(header, growth))
     if errors:
         out.append("")
         out.append("Benchmarks that reported an error: " + ", ".join(sorted(set(errors))))
+    failing = [row[0] for row in rows + growth if not holds(row)]
+    out.append("")
+    if failing:
+        out.append(f"{len(failing)} of the measures do not hold (failed or not measured): "
+                   + "; ".join(failing) + ".")
+    else:
+        out.append("Every measure with a budget was taken and holds.")
     print("\n".join(out))
-    return 1 if errors else 0
+    return 1 if errors or failing else 0
 
 
 if __name__ == "__main__":

@@ -88,6 +88,29 @@ TEST_F(InstallSettingsTest, NamesTooLongForTheRootAreNeitherCutNorOverwritten) {
   EXPECT_EQ(fake.registry.string_value(kSuite, "MfgName"), long_name);
 }
 
+TEST_F(InstallSettingsTest, RootOfExactly259CharactersFitsAndOneOf260DoesNot) {
+  // "SOFTWARE\" + manufacturer + "\" + key name + "\CurrentVersion": 25 characters besides
+  // the names; the root buffer holds 259 and the NUL.
+  struct Case {
+    std::size_t manufacturer_length;
+    std::size_t key_name_length;
+    bool fits;
+  };
+  const Case cases[] = {{117, 117, true}, {117, 118, false}, {1, 233, true}, {1, 234, false}};
+  for (const Case& c : cases) {
+    const std::string manufacturer(c.manufacturer_length, 'm');
+    const std::string key_name(c.key_name_length, 'k');
+    const std::string root = "SOFTWARE\\" + manufacturer + "\\" + key_name + "\\CurrentVersion";
+    SCOPED_TRACE("root of " + std::to_string(root.size()) + " characters");
+    fakes::FakePlatform fresh;
+    fresh.registry.put_string(kSuite, "MfgName", manufacturer);
+    fresh.registry.put_string(kSuite, "KeyName", key_name);
+    EXPECT_EQ(std::string(registry_root(*fresh.context)), c.fits ? root : kRoot);
+    EXPECT_EQ(fresh.registry.string_value(kSuite, "MfgName"), manufacturer);
+    EXPECT_EQ(fresh.registry.string_value(kSuite, "KeyName"), key_name);
+  }
+}
+
 TEST_F(InstallSettingsTest, BaseDirectoryCases) {
   struct Case {
     const char* label;
