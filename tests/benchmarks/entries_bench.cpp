@@ -23,8 +23,9 @@ void take_others(ModuleBench& bench, int count) {
   bench.library.take_logical_units(33, count);
 }
 
-// Accepting reserves the entry's own names: freeing them again puts the record back as it
-// was before the host's start-up, so that every round validates the same entry.
+// Accepting reserves the entry's own names and remembers the entry: freeing the names and
+// forgetting the entry puts the module back as it was before the host's start-up, so that
+// every round validates the same entry in full.
 const bool kValidateEntry = register_action("BM_ValidateEntry", [](ModuleBench& bench, int taken) {
   bench.add_board(0);
   take_others(bench, taken);
@@ -33,7 +34,11 @@ const bool kValidateEntry = register_action("BM_ValidateEntry", [](ModuleBench& 
   return Action{[&bench, key, result] {
                   *result = valid_existing_interface_entry(bench.context(), key.c_str());
                 },
-                [&bench] { free_names(bench.library); }, [result] { return *result == 1; }};
+                [&bench] {
+                  free_names(bench.library);
+                  bench.context().accepted_entries.clear();
+                },
+                [result] { return *result == 1; }};
 });
 
 // An entry stored without a VISA name gets the lowest free one: a search through the taken
@@ -49,7 +54,8 @@ const bool kValidateEntryWithoutVisaName =
       return Action{[&bench, key, result] {
                       *result = valid_existing_interface_entry(bench.context(), key.c_str());
                     },
-                    [&library, key, mended] {
+                    [&bench, &library, key, mended] {
+                      bench.context().accepted_entries.clear();
                       library.store[key].erase("VISAName");
                       library.names.erase("gpib0");
                       library.visa_names.erase(mended);
