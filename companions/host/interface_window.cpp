@@ -374,7 +374,12 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         return draw_interface_row(reinterpret_cast<NMLVCUSTOMDRAW*>(lparam));
       }
       if (header->code == NM_DBLCLK) {
-        if (reinterpret_cast<NMITEMACTIVATE*>(lparam)->iItem >= 0) run_command(kCommandEdit);
+        // The row double-clicked is the one edited.
+        int item = reinterpret_cast<NMITEMACTIVATE*>(lparam)->iItem;
+        if (item >= 0) {
+          select_index(item);
+          run_command(kCommandEdit);
+        }
         return 0;
       }
       if (header->code == LVN_ITEMCHANGED) update_commands();

@@ -1,9 +1,11 @@
 #include "host/window_actions.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/board_report.h"
 #include "host/exit_codes.h"
+#include "host/visible_text.h"
 
 namespace tessera_host {
 namespace {
@@ -90,6 +92,8 @@ std::string remove_interface(PluginSession& session, const ConfiguredRow& row) {
   int release = row.rejected ? 0 : 1;
   int result =
       session.slot<DeleteInterfaceEntryFn>(kSlotDeleteInterfaceEntry)(row.key.c_str(), release);
+  std::printf("delete_interface_entry(%s, %d) answered %d\n", quoted(row.key).c_str(), release,
+              result);
   session.list.remove_key(row.key);
   auto& validation = session.validation;
   validation.erase(std::remove_if(validation.begin(), validation.end(),
