@@ -302,5 +302,31 @@ TEST_F(HostWindowTest, RefusedLoadOpensTheWindowAndSaysWhatIsMissing) {
   EXPECT_EQ(close_window(), 2u) << host->output();
 }
 
+TEST_F(HostWindowTest, UnreachableStoreOpensTheWindowAndSaysSo) {
+  install("0,1");
+  ASSERT_TRUE(folder.install_utility_library(broken_utility_library("hostless")));
+  open();
+  expect_status("The configuration store is not reachable");
+  std::string notice = text_of(control(kNotice));
+  EXPECT_NE(notice.find("The configuration store is not reachable: tarnex32.dll lacks one of "
+                        "tarnex_list_entries"),
+            std::string::npos)
+      << notice;
+  // The plug-in itself is loaded: its type is listed and its commands are there.
+  EXPECT_EQ(list_view_rows(control(kTypesList)),
+            (Rows{{" GPIB", "GPIB Using NI-488.2", "nigpib", "8"}}));
+  EXPECT_TRUE(rows().empty());
+  EXPECT_TRUE(IsWindowEnabled(control(kAddButton)));
+
+  // Still responsive: Boards answers.
+  press_alt(list(), 'b');
+  HWND boards = wait_for("Boards");
+  ASSERT_NE(boards, nullptr);
+  click_button(boards, IDOK);
+  expect_status("Boards: shown what the plug-in found and configured");
+
+  EXPECT_EQ(close_window(), 5u) << host->output();
+}
+
 }  // namespace
 }  // namespace brisel_wine
