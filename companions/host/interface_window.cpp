@@ -11,7 +11,9 @@
 #include "host/board_report.h"
 #include "host/box_watch.h"
 #include "host/exit_codes.h"
+#include "host/list_view.h"
 #include "host/window_actions.h"
+#include "host/window_menu.h"
 #include "host/window_model.h"
 
 namespace tessera_host {
@@ -29,15 +31,11 @@ constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 6;
 
-struct Column {
-  const char* title;
-  int width;
-};
-
-const Column kTypeColumns[] = {{"Type", 70}, {"Description", 200}, {"Driver", 80}, {"Code", 50}};
-const Column kInterfaceColumns[] = {{"VISA name", 80}, {"ZERN name", 84},   {"LU", 40},
-                                    {"Board", 46},     {"Bus address", 82}, {"Key", 50},
-                                    {"State", 250}};
+const ListColumn kTypeColumns[] = {
+    {"Type", 70}, {"Description", 200}, {"Driver", 80}, {"Code", 50}};
+const ListColumn kInterfaceColumns[] = {{"VISA name", 80}, {"ZERN name", 84},   {"LU", 40},
+                                        {"Board", 46},     {"Bus address", 82}, {"Key", 50},
+                                        {"State", 250}};
 
 struct Button {
   int id;
@@ -82,43 +80,8 @@ HWND add_control(HWND parent, DWORD extended, const char* class_name, const char
   return control;
 }
 
-HWND add_list_view(HWND parent, int id, const Column* columns, std::size_t count) {
-  HWND list = add_control(parent, WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                          WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, id);
-  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (std::size_t index = 0; index < count; ++index) {
-    LVCOLUMNA column = {};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = const_cast<char*>(columns[index].title);
-    column.cx = columns[index].width;
-    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
-  }
-  return list;
-}
-
-void set_cell(HWND list, int item, int column, const std::string& text) {
-  LVITEMA cell = {};
-  cell.iSubItem = column;
-  cell.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&cell));
-}
-
-void add_row(HWND list, const std::vector<std::string>& cells, LPARAM data) {
-  LVITEMA item = {};
-  item.mask = LVIF_TEXT | LVIF_PARAM;
-  item.iItem = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-  item.pszText = const_cast<char*>(cells[0].c_str());
-  item.lParam = data;
-  int index =
-      static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  for (std::size_t column = 1; column < cells.size(); ++column) {
-    set_cell(list, index, static_cast<int>(column), cells[column]);
-  }
-}
-
 int selected_index() {
-  return static_cast<int>(
-      SendMessageA(g_state.interfaces, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  return list_selection(g_state.interfaces);
 }
 
 const ConfiguredRow* selected_row() {
@@ -128,11 +91,7 @@ const ConfiguredRow* selected_row() {
 }
 
 void select_index(int index) {
-  LVITEMA state = {};
-  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  state.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(g_state.interfaces, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&state));
-  SendMessageA(g_state.interfaces, LVM_ENSUREVISIBLE, index, FALSE);
+  select_list_row(g_state.interfaces, index);
 }
 
 void set_status(const std::string& text) {
@@ -171,14 +130,15 @@ void refill_lists(const std::string& keep_key) {
   const PluginSession& session = *g_state.session;
   SendMessageA(g_state.types, LVM_DELETEALLITEMS, 0, 0);
   for (const InterfaceTypeRow& row : interface_type_rows(session)) {
-    add_row(g_state.types, {row.type, row.description, row.driver, std::to_string(row.code)}, 0);
+    append_list_row(g_state.types,
+                    {row.type, row.description, row.driver, std::to_string(row.code)}, 0);
   }
   SendMessageA(g_state.interfaces, LVM_DELETEALLITEMS, 0, 0);
   g_state.rows = configured_rows(session);
   int keep = -1;
   for (std::size_t index = 0; index < g_state.rows.size(); ++index) {
     const ConfiguredRow& row = g_state.rows[index];
-    add_row(
+    append_list_row(
         g_state.interfaces,
         {row.visa_name, row.name, row.logical_unit, row.board, row.bus_address, row.key, row.state},
         static_cast<LPARAM>(index));
@@ -218,41 +178,14 @@ void layout(int width, int height) {
   }
 }
 
-HMENU create_menu() {
-  HMENU commands = CreatePopupMenu();
-  AppendMenuA(commands, MF_STRING, kCommandAdd, "&Add...\tIns");
-  AppendMenuA(commands, MF_STRING, kCommandEdit, "&Edit...\tEnter");
-  AppendMenuA(commands, MF_STRING, kCommandRemove, "&Remove\tDel");
-  AppendMenuA(commands, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(commands, MF_STRING, kCommandConfigureAll, "&Configure all\tCtrl+U");
-  AppendMenuA(commands, MF_STRING, kCommandBoards, "&Boards...\tCtrl+B");
-  AppendMenuA(commands, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(commands, MF_STRING, kCommandExit, "E&xit\tAlt+F4");
-  HMENU bar = CreateMenu();
-  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(commands), "&Interface");
-  return bar;
-}
-
-HACCEL create_accelerators() {
-  ACCEL keys[] = {
-      {FVIRTKEY, VK_INSERT, kCommandAdd},
-      {FVIRTKEY | FCONTROL, 'N', kCommandAdd},
-      {FVIRTKEY, VK_F2, kCommandEdit},
-      {FVIRTKEY, VK_DELETE, kCommandRemove},
-      {FVIRTKEY | FCONTROL, 'U', kCommandConfigureAll},
-      {FVIRTKEY | FCONTROL, 'B', kCommandBoards},
-  };
-  return CreateAcceleratorTableA(keys, sizeof keys / sizeof keys[0]);
-}
-
 void create_controls(HWND window) {
   g_state.window = window;
   add_control(window, 0, "STATIC", "Interface &types", SS_LEFT, kIdTypesLabel);
-  g_state.types = add_list_view(window, kIdInterfaceTypes, kTypeColumns,
-                                sizeof kTypeColumns / sizeof kTypeColumns[0]);
+  g_state.types = create_list_view(window, kIdInterfaceTypes, kTypeColumns,
+                                   sizeof kTypeColumns / sizeof kTypeColumns[0]);
   add_control(window, 0, "STATIC", "Configured inter&faces", SS_LEFT, kIdInterfacesLabel);
-  g_state.interfaces = add_list_view(window, kIdConfiguredInterfaces, kInterfaceColumns,
-                                     sizeof kInterfaceColumns / sizeof kInterfaceColumns[0]);
+  g_state.interfaces = create_list_view(window, kIdConfiguredInterfaces, kInterfaceColumns,
+                                        sizeof kInterfaceColumns / sizeof kInterfaceColumns[0]);
   g_state.notice = add_control(window, 0, "STATIC", "", SS_LEFT | SS_NOPREFIX, kIdNotice);
   for (const Button& button : kButtons) {
     add_control(window, 0, "BUTTON", button.text, WS_TABSTOP | BS_PUSHBUTTON, button.id);
@@ -301,10 +234,13 @@ void run_command(int id) {
   std::string status;
   g_state.busy = true;
   switch (id) {
-    case kCommandAdd:
+    case kCommandAdd: {
+      std::size_t before = session.list.lines().size();
       status = add_interface(session, g_state.window);
-      if (session.list.lines().size() > 0) keep = session.list.lines().back().key;
+      // The new interface is selected.
+      if (session.list.lines().size() > before) keep = session.list.lines().back().key;
       break;
+    }
     case kCommandEdit:
       if (selected == nullptr) {
         status = "Select an interface to edit";
@@ -432,7 +368,7 @@ int run_interface_window(PluginSession& session) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kInterfaceWindowClass;
   RegisterClassA(&window_class);
-  g_state.menu = create_menu();
+  g_state.menu = create_window_menu();
   HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kInterfaceWindowClass, kInterfaceWindowTitle,
                                 WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 820, 440,
                                 nullptr, g_state.menu, instance, nullptr);
@@ -440,7 +376,7 @@ int run_interface_window(PluginSession& session) {
     std::fprintf(stderr, "tessera-host: the window could not be created\n");
     return kExitUsage;
   }
-  HACCEL accelerators = create_accelerators();
+  HACCEL accelerators = create_window_accelerators();
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   PostMessageA(window, kStartSession, 0, 0);

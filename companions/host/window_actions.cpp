@@ -68,6 +68,7 @@ std::string edit_interface(PluginSession& session, HWND owner, const ConfiguredR
   if (row.rejected) {
     return row.key + " was rejected at start-up and holds none of its names: remove it";
   }
+  if (row.handle == nullptr) return "The store gave no handle for " + row.key + ": not edited";
   const InterfaceLine* line = session.list.find_key(row.key);
   std::string before = line != nullptr ? line->row : "";
   session.slot<DialogUpdateInterfaceEntryFn>(kSlotDialogUpdateInterfaceEntry)(
