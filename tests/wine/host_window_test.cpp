@@ -184,9 +184,18 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   EXPECT_EQ(stored_entry_keys(), std::vector<std::string>{"intf0"});
   expect_lists_match_store();
 
-  // Ins: the add operation opens the configuration dialog for the freed board.
+  // Ins: the add operation opens the configuration dialog for the freed board. Cancelled,
+  // it adds nothing; the next Ins offers the same board.
   press_key(list(), VK_INSERT);
   HWND dialog = wait_for(kConfigCaption);
+  ASSERT_NE(dialog, nullptr);
+  click_button(dialog, IDCANCEL);
+  expect_status("Add ended; no interface was added");
+  EXPECT_EQ(stored_entry_keys(), std::vector<std::string>{"intf0"});
+  expect_lists_match_store();
+
+  press_key(list(), VK_INSERT);
+  dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(item_text(dialog, kNameField), "gpib1");
   click_button(dialog, kConfigOk);
