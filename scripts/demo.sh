@@ -3,7 +3,7 @@
 # reuses afterwards) a Wine prefix of the project's own with a simulated installation, and
 # drives the plug-in through tessera-host the way the host utility does: load, validation of
 # the stored entries, automatic configuration, the boards found and configured, the
-# interface list.
+# interface list. With --interactive it opens the host window on the installation instead.
 #
 # A second run validates the entries the first one made and adds nothing.
 set -euo pipefail
@@ -13,10 +13,10 @@ usage() {
 usage: scripts/demo.sh [--fresh] [--interactive]
 
   --fresh        start over from an empty installation (a new Wine prefix)
-  --interactive  use your display: message boxes wait for you, and at the end the
-                 configuration dialog opens twice, to add an interface on the board
-                 that the last entry frees (it is deleted first) and to edit the first
-                 entry; answer them with the mouse
+  --interactive  use your display: after describing the installation and the plug-in,
+                 open the host window (tessera-host window) on the installation, where
+                 you add, edit, remove and configure interfaces with the mouse and the
+                 keyboard; message boxes wait for you. The demo ends with the window
 Headless by default (under xvfb-run when there is no DISPLAY), message boxes answered.
 
 The prefix is .wine/ in the repository; the installation's base directory is C:\Quorra
@@ -119,27 +119,26 @@ boxes=(--answer-boxes)
 if [ "$interactive" -eq 1 ]; then boxes=(); fi
 
 step ${boxes[@]+"${boxes[@]}"} describe
+
+if [ "$interactive" -eq 1 ]; then
+  cat <<'EOF'
+
+The host window opens on the simulated installation (boards 0 and 1). It validates the
+stored entries first: a warning for an entry it rejects waits for you over the window.
+  Add...          Ins          the plug-in's board selection and configuration dialogs
+  Edit...         Enter, F2    the configuration dialog on the selected interface
+                               (or double-click a row)
+  Remove          Del          asks first; a rejected (grey) entry can only be removed
+  Configure all   Ctrl+U       an entry with defaults for every board without one
+  Boards...       Ctrl+B       the boards found and configured
+The status bar says what the last command did; the terminal shows each line the plug-in
+hands to the host. Close the window to end the demo.
+EOF
+  step window
+  exit 0
+fi
+
 step ${boxes[@]+"${boxes[@]}"} validate
 step ${boxes[@]+"${boxes[@]}"} auto
 step ${boxes[@]+"${boxes[@]}"} boards
 step ${boxes[@]+"${boxes[@]}"} list
-
-# The keys of the listed entries, in list order.
-listed_keys() {
-  host --answer-boxes list 2>/dev/null | tr -d '\r' |
-    awk '/^VISA name/ { table = 1; next } table && NF >= 6 { print $NF }'
-}
-
-if [ "$interactive" -eq 1 ]; then
-  # With every board configured, add would only say so: the last entry makes room.
-  keys=($(listed_keys))
-  if [ ${#keys[@]} -gt 0 ]; then
-    echo
-    echo "=== making room for add: the last entry, ${keys[-1]}, frees its board"
-    step delete "${keys[-1]}"
-  fi
-  step add
-  keys=($(listed_keys))
-  if [ ${#keys[@]} -gt 0 ]; then step edit "${keys[0]}"; fi
-  step list
-fi

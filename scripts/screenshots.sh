@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The pictures of docs/images: the plug-in's dialogs and message boxes as its users see them,
-# taken under Xvfb by tessera-shots in a scratch installation of their own, then converted to
-# PNG. One command regenerates them all: scripts/screenshots.sh
+# The pictures of docs/images: the plug-in's dialogs and message boxes, and the host window,
+# as their users see them, taken under Xvfb by tessera-shots in a scratch installation of
+# their own, then converted to PNG. One command regenerates them all: scripts/screenshots.sh
 set -euo pipefail
 
 usage() {
@@ -159,6 +159,14 @@ shots full all-configured
 
 shots full no-boards
 
+# The host window: two configured interfaces and a third entry rejected for its name.
+install window --boards 0,1
+host window --answer-boxes auto >/dev/null
+entry="HKCU\\$REGISTRY\\window\\SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces\\intf5"
+wine reg add "$entry" /v Name /d gpib0 /f >/dev/null
+wine reg add "$entry" /v Interface /d nigpib /f >/dev/null
+shots window window
+
 echo "=== PNG files in $out"
 failures=0
 while read -r word name size; do
@@ -182,7 +190,7 @@ while read -r word name size; do
 done <"$manifest"
 
 expected=(board-selection config-new commit-refusal config-existing validation-warning
-  ni-version all-configured no-boards)
+  ni-version all-configured no-boards host-window)
 for name in "${expected[@]}"; do
   if ! grep -q "^picture $name.bmp " "$manifest"; then
     echo "screenshots: no picture $name was taken" >&2

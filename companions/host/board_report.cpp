@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -95,54 +97,91 @@ Offer installation_offer() {
   return offer;
 }
 
-}  // namespace
+std::set<int> offered_boards(const Offer& offer) {
+  std::set<int> offered = offer.declared;
+  offered.insert(offer.enumerated.begin(), offer.enumerated.end());
+  return offered;
+}
 
-void print_board_report(const PluginSession& session) {
-  Offer offer = installation_offer();
-  std::printf(
-      "The plug-in loaded, so its board detection found at least one board: it refuses to\n"
-      "load without one. It keeps its board table to itself; the installation offers it:\n");
-  std::printf("  declared in plinth.ini  %s\n", board_names(offer.declared).c_str());
+// Appends printf-formatted text to the report.
+void add(std::string& report, const char* format, ...) {
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  int length = std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (length > 0) report.append(text, std::min<std::size_t>(length, sizeof text - 1));
+}
+
+// The lines about what the installation offers the plug-in's detection.
+void add_offer(std::string& report, const Offer& offer) {
+  add(report, "  declared in plinth.ini  %s\n", board_names(offer.declared).c_str());
   if (!offer.enumeration) {
-    std::printf("  board enumeration       off (AutoDetectCards in plinth.ini)\n");
+    add(report, "  board enumeration       off (AutoDetectCards in plinth.ini)\n");
   } else if (offer.enumeration_library.empty()) {
-    std::printf(
+    add(report,
         "  board enumeration       on, but GPIBN32.DLL is neither beside the host nor in "
         "system32\n");
   } else {
-    std::printf("  board enumeration       %s reports %s%s\n", offer.enumeration_library.c_str(),
-                board_names(offer.enumerated).c_str(),
-                offer.simulated_failure ? " (its simulated failure settings are set)" : "");
+    add(report, "  board enumeration       %s reports %s%s\n", offer.enumeration_library.c_str(),
+        board_names(offer.enumerated).c_str(),
+        offer.simulated_failure ? " (its simulated failure settings are set)" : "");
   }
-  std::set<int> offered = offer.declared;
-  offered.insert(offer.enumerated.begin(), offer.enumerated.end());
-  std::printf("  boards to be found      %s\n", board_names(offered).c_str());
+  std::set<int> offered = offered_boards(offer);
+  add(report, "  boards to be found      %s\n", board_names(offered).c_str());
 
   std::string version = offer.version_read ? quoted(offer.version) : "(not read)";
   if (!offer.declared.empty()) {
-    std::printf("  NI-488.2 version        %s; not asked for: a board is declared\n",
-                version.c_str());
+    add(report, "  NI-488.2 version        %s; not asked for: a board is declared\n",
+        version.c_str());
   } else {
     bool passes = offer.version_read && offer.version.compare(kMinimumVersion) >= 0;
-    std::printf("  NI-488.2 version        %s; add and auto %s (%s or later is needed)\n",
-                version.c_str(), passes ? "go ahead" : "refuse", kMinimumVersion);
+    add(report, "  NI-488.2 version        %s; add and auto %s (%s or later is needed)\n",
+        version.c_str(), passes ? "go ahead" : "refuse", kMinimumVersion);
   }
+}
 
+}  // namespace
+
+std::string board_report(const PluginSession& session) {
+  std::string report;
+  Offer offer = installation_offer();
+  add(report,
+      "The plug-in loaded, so its board detection found at least one board: it refuses to\n"
+      "load without one. It keeps its board table to itself; the installation offers it:\n");
+  add_offer(report, offer);
   std::set<int> configured;
-  std::printf("Boards configured by accepted entries:\n");
-  for (const ValidationResult& result : session.validation) {
-    if (!result.accepted) continue;
-    std::string board = entry_text(session.store, result.key, "BoardNumber");
+  add(report, "Boards configured by accepted entries:\n");
+  // The entries in the interface list: accepted at start-up, or created since.
+  for (const InterfaceLine& line : session.list.lines()) {
+    if (line.key.empty()) continue;
+    std::string board = entry_text(session.store, line.key, "BoardNumber");
     configured.insert(std::atoi(board.c_str()));
-    std::printf("  GPIB%-4s entry %-8s ZERN name %s\n", board.c_str(), quoted(result.key).c_str(),
-                entry_text(session.store, result.key, "Name").c_str());
+    add(report, "  GPIB%-4s entry %-8s ZERN name %s\n", board.c_str(), quoted(line.key).c_str(),
+        entry_text(session.store, line.key, "Name").c_str());
   }
-  if (configured.empty()) std::printf("  none\n");
+  if (configured.empty()) add(report, "  none\n");
   std::set<int> free;
-  for (int board : offered) {
+  for (int board : offered_boards(offer)) {
     if (configured.count(board) == 0) free.insert(board);
   }
-  std::printf("Boards still without an entry: %s\n", board_names(free).c_str());
+  add(report, "Boards still without an entry: %s\n", board_names(free).c_str());
+  return report;
+}
+
+std::string missing_board_explanation() {
+  std::string report;
+  add(report,
+      "The plug-in needs at least one NI GPIB board: one declared in plinth.ini\n"
+      "([CfgNi488] GPIBn=yes under the suite's base directory), or one reported by the\n"
+      "NI enumeration library GPIBN32.DLL (beside the host or in system32) while\n"
+      "AutoDetectCards is on. The installation offers it:\n");
+  add_offer(report, installation_offer());
+  return report;
+}
+
+void print_board_report(const PluginSession& session) {
+  std::fputs(board_report(session).c_str(), stdout);
 }
 
 }  // namespace tessera_host

@@ -5,11 +5,18 @@
 // accepted entries name.
 #pragma once
 
+#include <string>
+
 #include "host/plugin_session.h"
 
 namespace tessera_host {
 
-// Prints the report for a loaded plug-in whose stored entries have been validated.
+// The report for a loaded plug-in whose stored entries have been validated; the boards
+// configured are those of the entries in the interface list.
+std::string board_report(const PluginSession& session);
 void print_board_report(const PluginSession& session);
+
+// For a plug-in that refused to load: what it needs, and what the installation offers.
+std::string missing_board_explanation();
 
 }  // namespace tessera_host

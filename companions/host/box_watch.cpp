@@ -28,6 +28,7 @@ std::vector<ShownBox> g_boxes;
 std::set<HWND> g_seen;
 std::vector<HWND> g_pending;
 UINT_PTR g_timer = 0;
+int g_host_boxes = 0;
 
 std::string window_text(HWND window) {
   char text[4096] = {};
@@ -102,7 +103,7 @@ void CALLBACK inspect_pending(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void on_activate(HWND window) {
-  if (g_seen.count(window) != 0 || !is_dialog_window(window)) return;
+  if (g_host_boxes > 0 || g_seen.count(window) != 0 || !is_dialog_window(window)) return;
   g_seen.insert(window);
   g_pending.push_back(window);
   if (g_timer == 0) g_timer = SetTimer(nullptr, 0, kInspectDelayMs, inspect_pending);
@@ -129,6 +130,14 @@ bool start_box_watch(bool answer_boxes) {
 void stop_box_watch() {
   if (g_hook != nullptr) UnhookWindowsHookEx(g_hook);
   g_hook = nullptr;
+}
+
+HostBoxScope::HostBoxScope() {
+  ++g_host_boxes;
+}
+
+HostBoxScope::~HostBoxScope() {
+  --g_host_boxes;
 }
 
 std::size_t boxes_shown() {

@@ -17,6 +17,15 @@ struct ShownBox {
 bool start_box_watch(bool answer_boxes);
 void stop_box_watch();
 
+// While a host's own message box is up: the watch neither echoes nor answers it.
+class HostBoxScope {
+ public:
+  HostBoxScope();
+  ~HostBoxScope();
+  HostBoxScope(const HostBoxScope&) = delete;
+  HostBoxScope& operator=(const HostBoxScope&) = delete;
+};
+
 // Message boxes seen so far, in the order they appeared.
 std::size_t boxes_shown();
 const ShownBox& shown_box(std::size_t index);

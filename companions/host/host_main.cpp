@@ -13,6 +13,7 @@
 #include "host/exit_codes.h"
 #include "host/installation.h"
 #include "host/suite_settings.h"
+#include "host/window_command.h"
 
 using namespace tessera_host;
 
@@ -29,6 +30,7 @@ void print_usage(std::FILE* out) {
     std::fprintf(out, "  %-13s %s\n", command->name, command->summary);
   }
   std::fprintf(out,
+               "  %-13s %s\n"
                "Commands for the simulated installation (the plug-in is not loaded):\n"
                "  %-13s %s\n  %-13s %s\n"
                "\n"
@@ -42,8 +44,8 @@ void print_usage(std::FILE* out) {
                "2 usage error or the plug-in could not be loaded (refused: no board found);\n"
                "3 unknown entry key; 4 validate found rejected entries; 5 the configuration\n"
                "store is not reachable; 6 the installation could not be written.\n",
-               "install", "set up a simulated installation", "installation",
-               "print the simulated installation");
+               "window", kWindowSummary, "install", "set up a simulated installation",
+               "installation", "print the simulated installation");
 }
 
 }  // namespace
@@ -103,6 +105,18 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
     return command == "install" ? run_install(arguments) : run_installation(arguments);
+  }
+  if (command == "window") {
+    if (help) {
+      std::fputs(kWindowHelp, stdout);
+      return kExitOk;
+    }
+    if (!start_box_watch(answer_boxes)) {
+      std::fprintf(stderr, "tessera-host: cannot watch for message boxes\n");
+    }
+    int code = run_window_command(arguments);
+    stop_box_watch();
+    return code;
   }
   for (const EntryCommand* entry = entry_commands(); entry->name != nullptr; ++entry) {
     if (command != entry->name) continue;

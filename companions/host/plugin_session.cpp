@@ -44,8 +44,8 @@ int BRISEL_CDECL remove_interface_line(const char* row) {
 int open_plugin(PluginSession& session) {
   std::string path = host_directory() + "\\brisel32.dll";
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    std::fprintf(stderr, "tessera-host: the plug-in %s was not found beside the host\n",
-                 path.c_str());
+    session.load_problem = "the plug-in " + path + " was not found beside the host";
+    std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
     return kExitUsage;
   }
   // A full path: the plug-in is never looked for along the search path.
@@ -53,26 +53,28 @@ int open_plugin(PluginSession& session) {
   if (session.module == nullptr) {
     DWORD error = GetLastError();
     if (error == ERROR_DLL_INIT_FAILED) {
-      std::fprintf(stderr,
-                   "tessera-host: the plug-in refused to load: no NI GPIB board was found\n");
+      session.refused = true;
+      session.load_problem = "the plug-in refused to load: no NI GPIB board was found";
     } else {
-      std::fprintf(stderr, "tessera-host: %s could not be loaded (error %lu)\n", path.c_str(),
-                   static_cast<unsigned long>(error));
+      session.load_problem = path + " could not be loaded (error " + std::to_string(error) + ")";
     }
+    std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
     return kExitUsage;
   }
   auto get_entry_points =
       find_export<GetEntryPointsFn>(session.module, MAKEINTRESOURCEA(kGetEntryPointsOrdinal));
   if (get_entry_points == nullptr) {
-    std::fprintf(stderr, "tessera-host: %s has no get_entry_points (ordinal 10)\n", path.c_str());
+    session.load_problem = path + " has no get_entry_points (ordinal 10)";
+    std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
     close_plugin(session);
     return kExitUsage;
   }
   get_entry_points(session.table);
   for (int index = 0; index < kEntryPointSlotCount; ++index) {
     if (session.table[index] == nullptr) {
-      std::fprintf(stderr, "tessera-host: the plug-in left slot %d of its entry table empty\n",
-                   index);
+      session.load_problem =
+          "the plug-in left slot " + std::to_string(index) + " of its entry table empty";
+      std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
       close_plugin(session);
       return kExitUsage;
     }
@@ -92,6 +94,7 @@ std::string stored_entry_row(const PluginSession& session, const std::string& ke
 int validate_stored_entries(PluginSession& session, bool announce_rejections) {
   std::string error;
   if (!bind_store(session.store, error)) {
+    session.store_problem = error;
     std::fprintf(stderr, "tessera-host: the configuration store is not reachable: %s\n",
                  error.c_str());
     return kExitStore;

@@ -27,6 +27,10 @@ struct PluginSession {
   InterfaceList list;
   Store store;
   std::vector<ValidationResult> validation;
+  // Why the plug-in is not loaded, or the store not bound; empty when all is well.
+  std::string load_problem;
+  bool refused = false;  // the plug-in refused to load: it found no board
+  std::string store_problem;
 
   template <typename Fn>
   Fn slot(EntryPointSlot index) const {

@@ -91,6 +91,12 @@ bool act(HWND window, const UserStep& step) {
                    reinterpret_cast<LPARAM>(GetDlgItem(window, step.control)));
       return true;
     }
+    case UserAction::kKey: {
+      HWND control = GetDlgItem(window, step.control);
+      SendMessageA(control, WM_KEYDOWN, step.index, 1);
+      SendMessageA(control, WM_KEYUP, step.index, 0xC0000001);
+      return true;
+    }
     case UserAction::kType:
       SetDlgItemTextA(window, step.control, step.text.c_str());
       return true;

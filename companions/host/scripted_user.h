@@ -13,6 +13,7 @@ enum class UserAction {
   kPress,    // click button `control` (IDOK for a message box)
   kSelect,   // select item `index` of list box `control`
   kType,     // replace the text of edit control `control` with `text`
+  kKey,      // press the key with virtual-key code `index` in control `control`
 };
 
 struct UserStep {

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "boards/board_inventory.h"
-#include "contract/module_context.h"
-#include "dialogs/dialog_ids.h"
+#include "host/box_watch.h"
 #include "host/host_window.h"
+#include "host/interface_window.h"
+#include "host/module_message_scene.h"
 #include "host/plugin_session.h"
 #include "host/scripted_user.h"
 #include "host/suite_settings.h"
-#include "platform/win32/dialog_win32.h"
-#include "platform/win32/win32_platform.h"
 
 using namespace tessera_host;
 
@@ -34,6 +32,10 @@ enum ShotsExit : int {
 
 constexpr char kConfigCaption[] = "GPIB Using NI-488.2 -- Configuration";
 constexpr char kSelectCaption[] = "Select GPIB Board to Configure";
+// Control ids of the plug-in's dialog templates (104 and 109), as a user's tool finds them.
+constexpr int kBoardListId = 139;
+constexpr int kNameFieldId = 131;
+constexpr int kConfigOkId = 137;
 
 UserStep picture(const std::string& caption, const std::string& name, bool with_owner = false) {
   UserStep step;
@@ -61,6 +63,15 @@ UserStep select(const std::string& caption, int control, int index) {
   return step;
 }
 
+UserStep key(const std::string& caption, int control, int virtual_key) {
+  UserStep step;
+  step.caption = caption;
+  step.action = UserAction::kKey;
+  step.control = control;
+  step.index = virtual_key;
+  return step;
+}
+
 UserStep type(const std::string& caption, int control, const std::string& text) {
   UserStep step;
   step.caption = caption;
@@ -70,7 +81,7 @@ UserStep type(const std::string& caption, int control, const std::string& text) 
   return step;
 }
 
-enum class Operation { kAdd, kEdit, kValidateOnly, kNoBoardsMessage };
+enum class Operation { kAdd, kEdit, kValidateOnly, kNoBoardsMessage, kHostWindow };
 
 struct Scene {
   const char* name;
@@ -90,11 +101,11 @@ std::vector<Scene> scenes() {
        "add with several unconfigured boards and gpib0 in use: the board selection, the\n"
        "               configuration of a new entry, and OK refused for the name gpib0",
        Operation::kAdd,
-       {picture(kSelectCaption, "board-selection"),
-        select(kSelectCaption, brisel::kIdSelectBoardList, 1), press(kSelectCaption, IDOK),
-        picture(kConfigCaption, "config-new"), type(kConfigCaption, brisel::kIdConfigName, "gpib0"),
-        press(kConfigCaption, brisel::kIdConfigOk), picture(conflict, "commit-refusal", true),
-        press(conflict, IDOK), press(kConfigCaption, IDCANCEL)}},
+       {picture(kSelectCaption, "board-selection"), select(kSelectCaption, kBoardListId, 1),
+        press(kSelectCaption, IDOK), picture(kConfigCaption, "config-new"),
+        type(kConfigCaption, kNameFieldId, "gpib0"), press(kConfigCaption, kConfigOkId),
+        picture(conflict, "commit-refusal", true), press(conflict, IDOK),
+        press(kConfigCaption, IDCANCEL)}},
       {"edit",
        "edit the stored entry KEY: the configuration dialog of an existing entry",
        Operation::kEdit,
@@ -116,6 +127,14 @@ std::vector<Scene> scenes() {
        "               message is shown by the module's own code, linked into this program)",
        Operation::kNoBoardsMessage,
        {picture(no_boards, "no-boards"), press(no_boards, IDOK)}},
+      {"window",
+       "the host window (tessera-host window) over the stored entries, one of them\n"
+       "               rejected for its name: its warning, then the window with its lists and the\n"
+       "               rejected entry selected",
+       Operation::kHostWindow,
+       {press("* - Name Conflict", IDOK),
+        key(kInterfaceWindowTitle, kIdConfiguredInterfaces, VK_END),
+        picture(kInterfaceWindowTitle, "host-window"), press(kInterfaceWindowTitle, kCommandExit)}},
   };
 }
 
@@ -133,19 +152,6 @@ void print_usage(std::FILE* out) {
                "Exit codes: 0 done; 2 usage error or the plug-in could not be loaded; 5 the\n"
                "configuration store is not reachable; 7 a window did not come up or a picture\n"
                "was not written.\n");
-}
-
-// The module's own message, shown through its Windows seams.
-void show_module_no_boards_message() {
-  brisel::Win32Registry registry;
-  brisel::Win32Profile profile;
-  brisel::Win32Libraries libraries;
-  brisel::Win32User user;
-  brisel::Win32Memory memory;
-  brisel::Win32DialogRunner dialogs;
-  static brisel::ModuleContext context(
-      brisel::Platform{registry, profile, libraries, user, memory, dialogs});
-  brisel::show_no_boards_message(context);
 }
 
 int run_plugin_scene(const Scene& scene, const std::string& key) {
@@ -225,6 +231,14 @@ int main(int argc, char** argv) {
   int code = kShotsDone;
   if (scene->operation == Operation::kNoBoardsMessage) {
     show_module_no_boards_message();
+  } else if (scene->operation == Operation::kHostWindow) {
+    // The window shows each rejected entry's warning: the watch records them.
+    start_box_watch(false);
+    PluginSession session;
+    int window_code = run_interface_window(session);
+    stop_box_watch();
+    if (window_code == 2) code = kShotsUsage;
+    if (window_code == 5) code = kShotsStore;
   } else {
     code = run_plugin_scene(*scene, wanted == 3 ? words[2] : "");
   }

@@ -35,11 +35,12 @@ bool bind_store(Store& store, std::string& error) {
 
 std::vector<std::string> stored_keys(const Store& store, const char* driver) {
   std::vector<std::string> keys;
-  store.list_entries(driver, collect_key, &keys);
+  if (store.list_entries != nullptr) store.list_entries(driver, collect_key, &keys);
   return keys;
 }
 
 std::string entry_text(const Store& store, const std::string& key, const char* value) {
+  if (store.read_value == nullptr) return "";
   char text[256] = {};
   int type = 0;
   int size = store.read_value(key.c_str(), value, &type, text, sizeof text - 1);

@@ -21,6 +21,7 @@ struct Store {
 // Binds to the loaded tarnex32.dll; false with the reason in error.
 bool bind_store(Store& store, std::string& error);
 
+// Both read nothing (no keys, empty texts) from a store that is not bound.
 // Keys of the stored entries of driver (every entry when driver is null), in the store's order.
 std::vector<std::string> stored_keys(const Store& store, const char* driver);
 

@@ -8,8 +8,7 @@
 #
 # One exception: companions/host/module_message_scene.cpp, the no-boards scene of
 # tessera-shots, runs the module's own message function outside the DLL and so includes the
-# module's sources. Until that scene has its own file it lives in
-# companions/host/shots_main.cpp, which then holds the exception instead.
+# module's sources.
 #
 #   cmake -DSOURCE_DIR=<repository> -P tests/native/check_layering.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -20,12 +19,7 @@ endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(SRC "${SOURCE_DIR}/src")
 
-set(SCENE_FILE "companions/host/module_message_scene.cpp")
-if(EXISTS "${SOURCE_DIR}/${SCENE_FILE}")
-  set(COMPANION_EXCEPTION "${SCENE_FILE}")
-else()
-  set(COMPANION_EXCEPTION "companions/host/shots_main.cpp")
-endif()
+set(COMPANION_EXCEPTION "companions/host/module_message_scene.cpp")
 
 set(violations "")
 

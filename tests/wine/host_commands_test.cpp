@@ -400,6 +400,8 @@ const HostCase kCases[] = {
       {{"install", "--declare", "12"}, 2, {"--declare wants board numbers 0 to 9"}},
       {{"install", "--base", "Quorra"}, 2, {"--base wants a full path"}},
       {{"edit", "--help"}, 0, {"usage: tessera-host edit KEY [--flags N]"}},
+      {{"window", "intf0"}, 2, {"unexpected argument intf0"}},
+      {{"window", "--help"}, 0, {"usage: tessera-host window", "Configure all   Ctrl+U"}},
       {{"help", "install"}, 0, {"usage: tessera-host install"}}}},
 };
 

@@ -16,7 +16,8 @@ std::string beside_program(const std::string& file_name);
 std::string bare_loader_directory();
 
 // Stand-ins of the configuration utility library that cannot be bound:
-// "refusing" answers 1 from its entry function, "no-entry" lacks it, "not-a-dll" is text.
+// "refusing" answers 1 from its entry function, "no-entry" lacks it, "not-a-dll" is text;
+// "hostless" binds, but offers a host nothing to reach the store by.
 std::string broken_utility_library(const std::string& kind);
 
 std::string join_path(const std::string& directory, const std::string& name);
