@@ -146,7 +146,7 @@ TEST_F(HostWindowTest, StartUpShowsTheWarningsOverTheWindowAndFillsTheLists) {
   // A rejected entry can be removed, not edited; the window says why it was rejected.
   EXPECT_EQ(list_view_selection(list()), 0);
   EXPECT_TRUE(IsWindowEnabled(control(kEditButton)));
-  press_key(list(), VK_END);
+  post_key(list(), VK_END);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 2; }));
   EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(control(kEditButton)); }));
   EXPECT_TRUE(IsWindowEnabled(control(kRemoveButton)));
@@ -171,9 +171,9 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   expect_lists_match_store();
 
   // Del on the last row, confirmed: the accepted entry is deleted with its names released.
-  press_key(list(), VK_END);
+  post_key(list(), VK_END);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 1; }));
-  press_key(list(), VK_DELETE);
+  post_key(list(), VK_DELETE);
   HWND question = wait_for(kRemoveCaption);
   ASSERT_NE(question, nullptr);
   EXPECT_NE(item_text(question, kBoxText).find("Remove gpib1 (entry intf1)?"), std::string::npos);
@@ -186,7 +186,7 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
 
   // Ins: the add operation opens the configuration dialog for the freed board. Cancelled,
   // it adds nothing; the next Ins offers the same board.
-  press_key(list(), VK_INSERT);
+  post_key(list(), VK_INSERT);
   HWND dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   click_button(dialog, IDCANCEL);
@@ -194,7 +194,7 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   EXPECT_EQ(stored_entry_keys(), std::vector<std::string>{"intf0"});
   expect_lists_match_store();
 
-  press_key(list(), VK_INSERT);
+  post_key(list(), VK_INSERT);
   dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(item_text(dialog, kNameField), "gpib1");
@@ -204,9 +204,9 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   expect_lists_match_store();
 
   // Enter on the first row: the update operation on intf0, renamed.
-  press_key(list(), VK_HOME);
+  post_key(list(), VK_HOME);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 0; }));
-  press_key(list(), VK_RETURN);
+  post_key(list(), VK_RETURN);
   dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(item_text(dialog, kNameField), "gpib0");
@@ -218,7 +218,7 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   expect_lists_match_store();
 
   // Ins with every board configured: the plug-in says so (answered), nothing is added.
-  press_key(list(), VK_INSERT);
+  post_key(list(), VK_INSERT);
   expect_status("Add ended; no interface was added");
   EXPECT_NE(host->output().find("Interfaces Already Configured"), std::string::npos);
   EXPECT_EQ(rows().size(), 2u);
@@ -262,15 +262,15 @@ TEST_F(HostWindowTest, RejectedEntryIsRemovedWithoutReleasingNames) {
   store_two_entries_and_a_rejected_one();
   open();
   expect_status("Loaded brisel32.dll; 3 stored entries validated, 1 rejected");
-  press_key(list(), VK_END);
+  post_key(list(), VK_END);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 2; }));
 
   // Enter on it does not open the update operation: the entry holds none of its names.
-  press_key(list(), VK_RETURN);
+  post_key(list(), VK_RETURN);
   expect_status("intf5 was rejected at start-up and holds none of its names: remove it");
   EXPECT_EQ(top_window_of(host->process_id(), kConfigCaption), nullptr);
 
-  press_key(list(), VK_DELETE);
+  post_key(list(), VK_DELETE);
   HWND question = wait_for(kRemoveCaption);
   ASSERT_NE(question, nullptr);
   EXPECT_NE(item_text(question, kBoxText).find("Remove the rejected entry gpib0 (entry intf5)?"),
@@ -298,7 +298,7 @@ TEST_F(HostWindowTest, RefusedLoadOpensTheWindowAndSaysWhatIsMissing) {
   EXPECT_FALSE(IsWindowEnabled(control(kAddButton)));
 
   // Its keys do nothing; Boards still explains.
-  press_key(list(), VK_INSERT);
+  post_key(list(), VK_INSERT);
   press_alt(list(), 'b');
   HWND boards = wait_for("Boards");
   ASSERT_NE(boards, nullptr);

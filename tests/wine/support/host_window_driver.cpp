@@ -203,7 +203,7 @@ int list_view_selection(HWND list) {
       SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-void press_key(HWND control, WPARAM virtual_key) {
+void post_key(HWND control, WPARAM virtual_key) {
   UINT scan = MapVirtualKeyA(static_cast<UINT>(virtual_key), 0);
   PostMessageA(control, WM_KEYDOWN, virtual_key, 1 | (scan << 16));
   PostMessageA(control, WM_KEYUP, virtual_key, 1 | (scan << 16) | 0xC0000000);

@@ -55,8 +55,9 @@ std::string item_text(HWND dialog, int id);
 std::vector<std::vector<std::string>> list_view_rows(HWND list);
 int list_view_selection(HWND list);
 
-// A key as the user presses it in a control: WM_KEYDOWN and WM_KEYUP.
-void press_key(HWND control, WPARAM virtual_key);
+// A key as the user presses it in a control of another process: WM_KEYDOWN and WM_KEYUP,
+// posted.
+void post_key(HWND control, WPARAM virtual_key);
 // Alt and a letter: the mnemonic of a button or label.
 void press_alt(HWND control, char letter);
 // A double click on a list view's row.
