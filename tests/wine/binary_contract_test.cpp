@@ -90,6 +90,11 @@ class BinaryContractTest : public WineTest {
     ASSERT_TRUE(folder.install_utility_library(literal_utility_library()));
     ASSERT_TRUE(folder.write_plinth_ini("[CfgNi488]\r\nGPIB0=yes\r\nGPIB3=yes\r\n"));
     ASSERT_TRUE(set_simulated_boards(""));
+    load_plugin();
+  }
+
+  // Loads the module as the host does and finds the literal utility library it bound.
+  void load_plugin() {
     plugin = std::make_unique<LoadedPlugin>();
     ASSERT_TRUE(plugin->loaded()) << "error " << plugin->load_error();
     HMODULE library = GetModuleHandleA(folder.file("plinth\\tarnex32.dll").c_str());
@@ -103,6 +108,19 @@ class BinaryContractTest : public WineTest {
                 forget_reservations != nullptr);
     table = plugin->table();
   }
+
+  // A host's next start-up over the same store: a fresh module, and the utility library
+  // (kept loaded by the test, so that its in-memory store survives) with nothing in use.
+  void restart_host() {
+    HMODULE kept = LoadLibraryA(folder.file("plinth\\tarnex32.dll").c_str());
+    ASSERT_NE(kept, nullptr);
+    plugin.reset();
+    load_plugin();
+    FreeLibrary(kept);
+    forget_reservations();
+    take_log();
+  }
+
   void TearDown() override {
     plugin.reset();
     g_host_calls.clear();
@@ -206,7 +224,7 @@ TEST_F(BinaryContractTest, EveryUtilityCallLandsOnItsOffset) {
   EXPECT_EQ(calls_of(added, "release_"), std::vector<std::string>{}) << joined(added);
 
   // As at a host's start-up: the entry is stored, nothing of it reserved yet.
-  forget_reservations();
+  restart_host();
   EXPECT_EQ(slot<KeyFn>(4)("intf1"), 1);
   std::vector<std::string> validated = take_log();
   EXPECT_FALSE(calls_of(validated, "88 get_entry_string(intf1, Name, ").empty())
