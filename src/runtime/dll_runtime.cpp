@@ -5,8 +5,9 @@
 // threading library whose TLS index, thread and event outlive every unload). Here every such
 // failure ends the process at once instead.
 //
-// Each group replaces one whole object of the runtime library: should anything else pull
-// that object in, the link fails on the duplicate definitions instead of leaking silently.
+// The throw helpers replace the runtime library's object that defines them all: should
+// anything pull that object in, the link fails on the duplicate definitions instead of
+// leaking silently.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
