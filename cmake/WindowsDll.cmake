@@ -7,10 +7,14 @@
 # - stripped, the debug data in <file>.debug beside it, named by a debug link.
 
 # Paths as the source tree and the build tree name them, whichever directories they are in.
-# The build tree is named first: it may lie inside the source tree, and the last match wins.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+# The build tree is named last: it may lie inside the source tree, and the last match wins.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 
-set(BRISEL_DLL_COMPILE_OPTIONS -fno-exceptions -fno-threadsafe-statics -fno-asynchronous-unwind-tables
+# Unwind tables go too: nothing unwinds without exceptions, and a debugger reads the frames
+# from the debug data. Unused functions and data are dropped at link time.
+set(BRISEL_DLL_COMPILE_OPTIONS
+  -fno-exceptions -fno-threadsafe-statics -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections -g)
 set(BRISEL_DLL_LINK_OPTIONS
   -static -static-libgcc -static-libstdc++
@@ -34,9 +38,11 @@ function(brisel_shipped_dll target)
   target_link_libraries(${target} PRIVATE brisel_dll_runtime)
   target_link_options(${target} PRIVATE ${BRISEL_DLL_LINK_OPTIONS})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}>
-            $<TARGET_FILE_NAME:${target}>.debug
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_OBJCOPY} --only-keep-debug
+            $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_NAME:${target}>.debug
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
             $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     COMMENT "Moving the debug data of $<TARGET_FILE_NAME:${target}> beside it"
