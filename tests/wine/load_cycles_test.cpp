@@ -2,6 +2,7 @@
 // and closes sessions does: after the first few cycles, heap, handles and TLS indexes stay
 // exactly where they are. Each run is a process of its own (load_cycle_probe.exe), so that
 // nothing but the cycles allocates between the measurements.
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <string>
