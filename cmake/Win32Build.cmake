@@ -11,11 +11,15 @@ add_library(brisel32 SHARED
   ${BRISEL_WIN32_SOURCES}
   ${PROJECT_SOURCE_DIR}/src/plugin/brisel32.def)
 if(EXISTS ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
+  # The version information comes from the project version, through a generated header.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/brisel32_version.h.in
+                 ${CMAKE_BINARY_DIR}/generated/brisel32_version.h @ONLY)
   target_sources(brisel32 PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
+  target_include_directories(brisel32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
 endif()
 set_target_properties(brisel32 PROPERTIES PREFIX "" OUTPUT_NAME brisel32)
 target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32)
-target_link_options(brisel32 PRIVATE ${BRISEL_STATIC_RUNTIME})
+brisel_shipped_dll(brisel32)
 
 add_subdirectory(companions)
 

@@ -17,6 +17,7 @@ readonly PACKAGES=(
   "gcc-mingw-w64-i686-posix:i686-w64-mingw32-gcc-posix"
   "wine:wine"
   "wine32:i386:-"
+  "wine64:-"
   "xvfb:xvfb-run"
   "xauth:xauth"
   "clang:clang"

@@ -12,8 +12,8 @@ usage: scripts/screenshots.sh [--out DIR] [--no-build] [--check] [--here] [--bui
   --no-build   use the Windows build as it is, without building first
   --check      check afterwards that every picture is a PNG of the size of its window
                and not blank; exit code 1 when one is not
-  --here       use the current display and WINEPREFIX (inside a running Wine session, as
-               the Wine tests do); without it the pictures are taken on a private Xvfb
+  --here       use the current display and WINEPREFIX, 32-bit or 64-bit (inside a running
+               Wine session, as the Wine tests do); without it the pictures are taken on a private Xvfb
                screen (1024x768, 24 bits) in the prefix build/win32/shots-prefix
   --build DIR  the Windows build directory (default: build/win32)
 Needs ImageMagick (convert, identify); exit code 77 when it is missing.
@@ -49,7 +49,7 @@ for tool in convert identify; do
   fi
 done
 
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Without --here: build, then run again on a private Xvfb screen in a prefix of our own.
 own_session=0
@@ -69,7 +69,7 @@ if [ "$here" -eq 0 ]; then
       "$ROOT/scripts/screenshots.sh" "${again[@]}"
   fi
   own_session=1
-  export WINEPREFIX=$build_dir/shots-prefix
+  export WINEPREFIX=$build_dir/shots-prefix WINEARCH=win32
 elif [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   echo "screenshots: --here needs WINEPREFIX and DISPLAY of a running Wine session" >&2
   exit 2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native unit tests (plain and with ASan/UBSan),
-# a fixed-time run of every fuzz target, and the Wine integration tests of the real DLL in a
-# fresh 32-bit prefix.
+# a fixed-time run of every fuzz target, the checks of the shipped files (two builds give
+# identical DLLs; the release package), and the Wine integration tests of the real DLL in a
+# fresh 32-bit prefix and in a fresh 64-bit (WoW64) one.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -30,6 +31,20 @@ run_tests() {
   rm -f "$log"
 }
 
+# Runs a check that is no ctest run: its last line is its summary.
+run_check() {
+  local name=$1 log status
+  shift
+  log=$(mktemp)
+  set +e
+  "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  set -e
+  summaries+=("$name: $(tail -1 "$log")")
+  if [ "$status" -ne 0 ]; then failures+=("$name"); fi
+  rm -f "$log"
+}
+
 for preset in native native-asan win32; do
   echo "=== configure and build: $preset"
   cmake --preset "$preset" >/dev/null
@@ -44,23 +59,32 @@ done
 echo "=== fuzz targets"
 run_tests fuzz "$ROOT/scripts/fuzz.sh"
 
-# A fresh 32-bit prefix for this run only. The whole Wine session runs under one X display:
-# windows (message boxes, dialogs) cannot be created without one.
-export WINEPREFIX="$ROOT/build/win32/wine-prefix"
-export WINEARCH=win32
+echo "=== reproducible build"
+run_check reproducible env JOBS="$JOBS" "$ROOT/scripts/check-reproducible.sh"
+
+echo "=== release package"
+run_check package "$ROOT/scripts/package.sh" --no-build
+
+# The Wine tests in a fresh prefix of each kind, for this run only: 32-bit Windows, and a
+# 32-bit process on 64-bit Windows. The whole Wine session runs under one X display: windows
+# (message boxes, dialogs) cannot be created without one.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
-
-echo "=== tests: win32 (Wine, prefix $WINEPREFIX)"
-run_tests win32 xvfb-run -a bash -c '
-  set -u
-  if ! wineboot -i >/dev/null 2>&1; then echo "wineboot failed"; exit 1; fi
-  ctest --preset win32 -j "$1" --no-tests=error
-  status=$?
-  wineserver -k
-  exit $status
-' wine-session "$JOBS"
+for arch in win32 win64; do
+  export WINEARCH=$arch
+  export WINEPREFIX="$ROOT/build/win32/wine-prefix"
+  if [ "$arch" = win64 ]; then WINEPREFIX="$ROOT/build/win32/wine64-prefix"; fi
+  rm -rf "$WINEPREFIX"
+  echo "=== tests: Wine $arch (prefix $WINEPREFIX)"
+  run_tests "wine-$arch" xvfb-run -a bash -c '
+    set -u
+    if ! wineboot -i >/dev/null 2>&1; then echo "wineboot failed"; exit 1; fi
+    ctest --preset win32 -j "$1" --no-tests=error
+    status=$?
+    wineserver -k
+    exit $status
+  ' wine-session "$JOBS"
+done
 
 echo
 echo "=== summary"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <mutex>
 
+#include "srw_lock.h"
 #include "store_paths.h"
 
 namespace tarnex {
@@ -16,15 +16,13 @@ struct HandleSlot {
   char driver[32];
 };
 
-// A deque keeps every element where it is when more are added.
-std::deque<HandleSlot>& slots() {
-  static std::deque<HandleSlot> records;
-  return records;
-}
+// A deque keeps every element where it is when more are added. Made while the library
+// loads, so no first use on another thread can race its construction.
+std::deque<HandleSlot> g_slots;
+SrwLock g_slots_lock;
 
-std::mutex& slots_mutex() {
-  static std::mutex mutex;
-  return mutex;
+std::deque<HandleSlot>& slots() {
+  return g_slots;
 }
 
 HandleSlot* find_slot(const char* key) {
@@ -41,7 +39,7 @@ void copy_text(char* target, std::size_t size, const char* text) {
 }  // namespace
 
 EntryHandle handle_for(const char* key) {
-  std::lock_guard<std::mutex> lock(slots_mutex());
+  LockGuard lock(g_slots_lock);
   if (HandleSlot* slot = find_slot(key)) return &slot->record;
   HandleSlot& slot = slots().emplace_back();
   std::memset(&slot, 0, sizeof slot);
@@ -50,13 +48,13 @@ EntryHandle handle_for(const char* key) {
 }
 
 EntryHandle find_handle(const char* key) {
-  std::lock_guard<std::mutex> lock(slots_mutex());
+  LockGuard lock(g_slots_lock);
   HandleSlot* slot = find_slot(key);
   return slot != nullptr ? &slot->record : nullptr;
 }
 
 void set_handle_state(EntryHandle handle, const char* driver, int state) {
-  std::lock_guard<std::mutex> lock(slots_mutex());
+  LockGuard lock(g_slots_lock);
   HandleSlot* slot = reinterpret_cast<HandleSlot*>(handle);
   slot->record.active = state != 0 ? 1 : 0;
   if (bounded_length(driver, sizeof slot->driver - 1) >= 0) {
@@ -67,13 +65,13 @@ void set_handle_state(EntryHandle handle, const char* driver, int state) {
 }
 
 std::string handle_driver(const char* key) {
-  std::lock_guard<std::mutex> lock(slots_mutex());
+  LockGuard lock(g_slots_lock);
   HandleSlot* slot = find_slot(key);
   return slot != nullptr ? std::string(slot->driver) : std::string();
 }
 
 void retire_handle(const char* key) {
-  std::lock_guard<std::mutex> lock(slots_mutex());
+  LockGuard lock(g_slots_lock);
   if (HandleSlot* slot = find_slot(key)) {
     slot->record.active = 0;
     slot->driver[0] = '\0';

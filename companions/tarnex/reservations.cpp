@@ -1,8 +1,8 @@
 #include "reservations.h"
 
-#include <mutex>
 #include <set>
 
+#include "srw_lock.h"
 #include "store_paths.h"
 
 namespace tarnex {
@@ -12,15 +12,17 @@ namespace {
 enum : int { kMaxReservedNameLength = 255, kMaxZernNameLength = 31 };
 
 struct Record {
-  std::mutex mutex;
+  SrwLock lock;
   std::set<std::string> zern_names;
   std::set<std::string> visa_names;
   std::set<int> lus;
 };
 
+// Made while the library loads, so no first use on another thread can race its construction.
+Record g_record;
+
 Record& record() {
-  static Record instance;
-  return instance;
+  return g_record;
 }
 
 std::set<std::string>& names_of(NameKind kind) {
@@ -42,46 +44,46 @@ bool is_digit(char c) {
 
 bool name_available(NameKind kind, const char* name) {
   if (!usable(name)) return false;
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   return names_of(kind).count(name) == 0;
 }
 
 bool reserve(NameKind kind, const char* name) {
   if (!usable(name)) return false;
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   names_of(kind).insert(name);
   return true;
 }
 
 bool release(NameKind kind, const char* name) {
   if (!usable(name)) return false;
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   return names_of(kind).erase(name) != 0;
 }
 
 bool lu_available(int lu) {
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   return record().lus.count(lu) == 0;
 }
 
 void reserve_lu_number(int lu) {
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   record().lus.insert(lu);
 }
 
 bool release_lu_number(int lu) {
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   return record().lus.erase(lu) != 0;
 }
 
 std::vector<std::string> reserved_names(NameKind kind) {
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   const std::set<std::string>& names = names_of(kind);
   return std::vector<std::string>(names.begin(), names.end());
 }
 
 std::vector<int> reserved_lus() {
-  std::lock_guard<std::mutex> lock(record().mutex);
+  LockGuard lock(record().lock);
   return std::vector<int>(record().lus.begin(), record().lus.end());
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/entries_fixture.h"
+#include "support/process_resources.h"
 
 namespace brisel_wine {
 namespace {
@@ -36,23 +37,26 @@ constexpr int kCalibrationRestarts = 8;
 // Restarts of the session before its figures are taken as the base to compare the end with.
 constexpr int kWarmUpLoads = 2;
 
-// What one load and unload of the module and the utility library may leave behind: each is
-// built with the static C++ runtime, whose exception emergency pool (18944 bytes) and thread
-// library's TLS index, handles and small blocks are never given back when a DLL unloads.
-constexpr long long kRuntimeHeapPerRestart = 2 * 19296 + 1024;
-constexpr long long kRuntimeHandlesPerRestart = 4;
-constexpr long long kRuntimeTlsPerRestart = 2;
+// What one load and unload of the module and the utility library may leave behind: nothing.
+// Both are built without the runtime pieces that an unload would leave (an exception pool,
+// a threading library's TLS index and handles).
+constexpr long long kRuntimeHeapPerRestart = 0;
+constexpr long long kRuntimeHandlesPerRestart = 0;
+constexpr long long kRuntimeTlsPerRestart = 0;
 // Growth allowed beyond that, from the end of the warm-up to the end of the session.
 constexpr long long kHeapTolerance = 32 * 1024;
-// Private bytes move in pages and grow with the fragmentation of the address space the
-// restarts' leftovers cause: a coarse bound, the heap figure is the exact one.
-constexpr long long kPrivateTolerance = 1024 * 1024;
-constexpr long long kPrivatePerRestartHeapByte = 2;
+// Private bytes move in pages: a coarse bound, the heap figure is the exact one. The first
+// validation warning of the session (the first window the process shows) commits about
+// 1.7 MiB once; 1200 and 2400 rounds end with the same growth.
+constexpr long long kPrivateTolerance = 2 * 1024 * 1024;
 constexpr long long kHandleTolerance = 4;
 constexpr long long kWindowTolerance = 0;
-constexpr long long kGuiTolerance = 4;
-// A process has 1088 TLS indexes; the session stops before the leftovers of the restarts
-// use them up (the thread library aborts the process when a load finds none).
+// The first validation warning box also makes about 30 GDI objects (fonts, icons, brushes)
+// that stay with the process; 1200 and 2400 rounds end with the same growth.
+constexpr long long kGdiTolerance = 32;
+constexpr long long kUserTolerance = 4;
+// A process has 1088 TLS indexes; should restarts leave indexes behind again, the session
+// stops before they are used up (a load that finds none aborts the process).
 constexpr long long kTlsIndexCeiling = 1000;
 
 const char kBoards[] = "0,1,2,4";
@@ -86,7 +90,7 @@ struct Resources {
   long long probed_handles = 0;  // handle values that answer GetHandleInformation
   long long tls_index = 0;       // the lowest free TLS index
   long long windows = 0;         // windows of the process, top-level and child
-  long long gdi_objects = 0;     // GetGuiResources (0 where it is not implemented)
+  long long gdi_objects = 0;     // live GDI objects
   long long user_objects = 0;
 
   Resources operator-(const Resources& base) const {
@@ -103,42 +107,6 @@ struct Resources {
     return d;
   }
 };
-
-long long busy_heap_bytes() {
-  std::vector<HANDLE> heaps(64);
-  DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
-  if (count > heaps.size()) {
-    heaps.resize(count);
-    count = GetProcessHeaps(count, heaps.data());
-  }
-  long long busy = 0;
-  for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
-    if (!HeapLock(heaps[i])) continue;
-    PROCESS_HEAP_ENTRY entry{};
-    while (HeapWalk(heaps[i], &entry)) {
-      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += entry.cbData;
-    }
-    HeapUnlock(heaps[i]);
-  }
-  return busy;
-}
-
-// Kernel handles are small multiples of 4; a leaked one stays valid.
-long long probe_handles() {
-  long long valid = 0;
-  for (uintptr_t value = 4; value < 0x10000; value += 4) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++valid;
-  }
-  return valid;
-}
-
-long long next_tls_index() {
-  const DWORD index = TlsAlloc();
-  if (index == TLS_OUT_OF_INDEXES) return 1088;
-  TlsFree(index);
-  return index;
-}
 
 BOOL CALLBACK count_window(HWND window, LPARAM count) {
   DWORD process = 0;
@@ -161,10 +129,10 @@ Resources measure_resources() {
   }
   DWORD handles = 0;
   if (GetProcessHandleCount(GetCurrentProcess(), &handles)) figures.handles = handles;
-  figures.probed_handles = probe_handles();
-  figures.tls_index = next_tls_index();
+  figures.probed_handles = probed_handle_count();
+  figures.tls_index = lowest_free_tls_index();
   EnumWindows(count_window, reinterpret_cast<LPARAM>(&figures.windows));
-  figures.gdi_objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  figures.gdi_objects = gdi_object_count();
   figures.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   return figures;
 }
@@ -678,7 +646,7 @@ TEST_F(StressTest, LongSessionKeepsEntriesReservationsAndResourcesInStep) {
   int warm_loads = 0;
   for (int round = 0; round < rounds && !HasFailure(); ++round) {
     if (round > 0 && round % kRoundsPerLoad == 0) {
-      ASSERT_LT(next_tls_index(), kTlsIndexCeiling)
+      ASSERT_LT(lowest_free_tls_index(), kTlsIndexCeiling)
           << "TLS indexes nearly used up after " << loads_ << " loads";
       ASSERT_NO_FATAL_FAILURE(restart_host());
       if (loads_ == calibration_loads + kWarmUpLoads) {
@@ -728,14 +696,13 @@ TEST_F(StressTest, LongSessionKeepsEntriesReservationsAndResourcesInStep) {
   EXPECT_EQ(per_restart_sum.windows, 0);
   // The operations leave nothing: beyond what the restarts leave, the figures are flat.
   EXPECT_LE(growth.heap_bytes - restarts * calibrated_heap, kHeapTolerance);
-  EXPECT_LE(growth.private_bytes - restarts * kPrivatePerRestartHeapByte * calibrated_heap,
-            kPrivateTolerance);
+  EXPECT_LE(growth.private_bytes, kPrivateTolerance);
   EXPECT_LE(growth.probed_handles - restarts * calibrated_handles, kHandleTolerance);
   EXPECT_LE(growth.tls_index - restarts * calibrated_tls, 0);
   EXPECT_LE(growth.handles, kHandleTolerance + restarts * kRuntimeHandlesPerRestart);
   EXPECT_LE(growth.windows, kWindowTolerance);
-  EXPECT_LE(growth.gdi_objects, kGuiTolerance);
-  EXPECT_LE(growth.user_objects, kGuiTolerance);
+  EXPECT_LE(growth.gdi_objects, kGdiTolerance);
+  EXPECT_LE(growth.user_objects, kUserTolerance);
   EXPECT_GE(rejected_, std::min(3, restarts / kConflictEveryRestarts));
 }
 
