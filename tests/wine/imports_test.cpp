@@ -1,5 +1,5 @@
-// The module's imports stay within what Windows 7 SP1 offers without updates: every
-// function it imports is one the README's list names, read from the README itself.
+// The module's imports stay within what Windows 7 SP1 offers without updates: the README's
+// list, read from the README itself, is exactly the module's import table.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,7 +27,7 @@ TEST(ImportsTest, TheListReadsFromTheReadme) {
   EXPECT_EQ(list["USER32.DLL"], (std::set<std::string>{"MessageBoxA"}));
 }
 
-TEST(ImportsTest, EveryImportOfTheModuleIsInTheReadmesList) {
+TEST(ImportsTest, TheReadmesListIsExactlyTheModulesImports) {
   std::string readme = source_tree_file("README.md");
   ASSERT_FALSE(readme.empty()) << "no source tree above " << program_directory();
   auto documented = parse_import_list(read_text(readme));
@@ -50,6 +50,19 @@ TEST(ImportsTest, EveryImportOfTheModuleIsInTheReadmesList) {
     }
   }
   EXPECT_EQ(unlisted, 0u) << "imported but not in the README's list:" << missing.str();
+
+  // A name the module no longer imports would make the list promise more than it checks.
+  std::ostringstream stale;
+  std::size_t not_imported = 0;
+  for (const auto& [library, functions] : documented) {
+    auto imported = imports.functions.find(library);
+    for (const std::string& function : functions) {
+      if (imported != imports.functions.end() && imported->second.count(function) != 0) continue;
+      ++not_imported;
+      stale << "\n  " << library << ": " << function;
+    }
+  }
+  EXPECT_EQ(not_imported, 0u) << "in the README's list but not imported:" << stale.str();
 }
 
 }  // namespace
