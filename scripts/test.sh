@@ -14,36 +14,28 @@ readonly JOBS=${JOBS:-$(nproc)}
 failures=()
 summaries=()
 
-# Runs a command that ends in ctest, shows its output, keeps ctest's summary line and notes
-# a failure under the given name.
-run_tests() {
-  local name=$1 log status
-  shift
+# Runs a command, shows its output, keeps its summary line and notes a failure under the
+# given name. A ctest run's summary is ctest's own line; any other check's is its last line.
+run_logged() {
+  local kind=$1 name=$2 log status summary
+  shift 2
   log=$(mktemp)
   set +e
   "$@" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   set -e
-  local summary
-  summary=$(grep -E 'tests passed|No tests were found' "$log" | tail -1 || true)
-  summaries+=("$name: ${summary:-no ctest summary (exit status $status)}")
+  if [ "$kind" = ctest ]; then
+    summary=$(grep -E 'tests passed|No tests were found' "$log" | tail -1 || true)
+    summary=${summary:-no ctest summary (exit status $status)}
+  else
+    summary=$(tail -1 "$log")
+  fi
+  summaries+=("$name: $summary")
   if [ "$status" -ne 0 ]; then failures+=("$name"); fi
   rm -f "$log"
 }
-
-# Runs a check that is no ctest run: its last line is its summary.
-run_check() {
-  local name=$1 log status
-  shift
-  log=$(mktemp)
-  set +e
-  "$@" 2>&1 | tee "$log"
-  status=${PIPESTATUS[0]}
-  set -e
-  summaries+=("$name: $(tail -1 "$log")")
-  if [ "$status" -ne 0 ]; then failures+=("$name"); fi
-  rm -f "$log"
-}
+run_tests() { run_logged ctest "$@"; }
+run_check() { run_logged check "$@"; }
 
 for preset in native native-asan win32; do
   echo "=== configure and build: $preset"
