@@ -54,7 +54,6 @@ constexpr long long kWindowTolerance = 0;
 // The first validation warning box also makes about 30 GDI objects (fonts, icons, brushes)
 // that stay with the process; 1200 and 2400 rounds end with the same growth.
 constexpr long long kGdiTolerance = 32;
-constexpr long long kUserTolerance = 4;
 // A process has 1088 TLS indexes; should restarts leave indexes behind again, the session
 // stops before they are used up (a load that finds none aborts the process).
 constexpr long long kTlsIndexCeiling = 1000;
@@ -82,28 +81,26 @@ class Dice {
   uint32_t state_ = 20261222u;
 };
 
+// What the process holds, each by a means Wine answers: GetProcessHandleCount and
+// GetGuiResources answer 0 there, so handles are probed and windows counted instead.
 struct Resources {
   long long heap_bytes = 0;     // busy blocks of every heap of the process
   long long private_bytes = 0;  // PagefileUsage
   long long working_set = 0;
-  long long handles = 0;         // GetProcessHandleCount (0 where it is not implemented)
   long long probed_handles = 0;  // handle values that answer GetHandleInformation
   long long tls_index = 0;       // the lowest free TLS index
   long long windows = 0;         // windows of the process, top-level and child
   long long gdi_objects = 0;     // live GDI objects
-  long long user_objects = 0;
 
   Resources operator-(const Resources& base) const {
     Resources d;
     d.heap_bytes = heap_bytes - base.heap_bytes;
     d.private_bytes = private_bytes - base.private_bytes;
     d.working_set = working_set - base.working_set;
-    d.handles = handles - base.handles;
     d.probed_handles = probed_handles - base.probed_handles;
     d.tls_index = tls_index - base.tls_index;
     d.windows = windows - base.windows;
     d.gdi_objects = gdi_objects - base.gdi_objects;
-    d.user_objects = user_objects - base.user_objects;
     return d;
   }
 };
@@ -127,23 +124,20 @@ Resources measure_resources() {
     figures.private_bytes = static_cast<long long>(memory.PagefileUsage);
     figures.working_set = static_cast<long long>(memory.WorkingSetSize);
   }
-  DWORD handles = 0;
-  if (GetProcessHandleCount(GetCurrentProcess(), &handles)) figures.handles = handles;
   figures.probed_handles = probed_handle_count();
   figures.tls_index = lowest_free_tls_index();
   EnumWindows(count_window, reinterpret_cast<LPARAM>(&figures.windows));
   figures.gdi_objects = gdi_object_count();
-  figures.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   return figures;
 }
 
 std::string describe(const Resources& r) {
   char text[300];
   std::snprintf(text, sizeof text,
-                "heap %lld B, private %lld KiB, working set %lld KiB, handles %lld (probed %lld), "
-                "TLS index %lld, windows %lld, GDI %lld, USER %lld",
-                r.heap_bytes, r.private_bytes / 1024, r.working_set / 1024, r.handles,
-                r.probed_handles, r.tls_index, r.windows, r.gdi_objects, r.user_objects);
+                "heap %lld B, private %lld KiB, working set %lld KiB, handles %lld, "
+                "TLS index %lld, windows %lld, GDI %lld",
+                r.heap_bytes, r.private_bytes / 1024, r.working_set / 1024, r.probed_handles,
+                r.tls_index, r.windows, r.gdi_objects);
   return text;
 }
 
@@ -699,10 +693,8 @@ TEST_F(StressTest, LongSessionKeepsEntriesReservationsAndResourcesInStep) {
   EXPECT_LE(growth.private_bytes, kPrivateTolerance);
   EXPECT_LE(growth.probed_handles - restarts * calibrated_handles, kHandleTolerance);
   EXPECT_LE(growth.tls_index - restarts * calibrated_tls, 0);
-  EXPECT_LE(growth.handles, kHandleTolerance + restarts * kRuntimeHandlesPerRestart);
   EXPECT_LE(growth.windows, kWindowTolerance);
   EXPECT_LE(growth.gdi_objects, kGdiTolerance);
-  EXPECT_LE(growth.user_objects, kUserTolerance);
   EXPECT_GE(rejected_, std::min(3, restarts / kConflictEveryRestarts));
 }
 
