@@ -60,6 +60,13 @@ std::string environment_block(const std::map<std::string, std::string>& changes)
 
 }  // namespace
 
+std::string command_line_for(const std::string& program,
+                             const std::vector<std::string>& arguments) {
+  std::string command_line = quote_argument(program);
+  for (const std::string& argument : arguments) command_line += " " + quote_argument(argument);
+  return command_line;
+}
+
 ChildRun run_child(const std::string& program, const std::vector<std::string>& arguments,
                    const ChildOptions& options) {
   ChildRun run;
@@ -69,8 +76,7 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
 
-  std::string command_line = quote_argument(program);
-  for (const std::string& argument : arguments) command_line += " " + quote_argument(argument);
+  std::string command_line = command_line_for(program, arguments);
   std::string environment = environment_block(options.environment);
 
   STARTUPINFOA startup = {};

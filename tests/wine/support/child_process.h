@@ -23,6 +23,10 @@ struct ChildOptions {
   DWORD timeout_ms = 120000;
 };
 
+// The program and its arguments as one command line, each quoted so that the C runtime's
+// parsing gives back exactly the texts.
+std::string command_line_for(const std::string& program, const std::vector<std::string>& arguments);
+
 ChildRun run_child(const std::string& program, const std::vector<std::string>& arguments,
                    const ChildOptions& options = ChildOptions());
 

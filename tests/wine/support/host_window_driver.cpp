@@ -9,16 +9,6 @@ namespace {
 
 constexpr int kCellSize = 512;
 
-std::string quote(const std::string& argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-  std::string quoted = "\"";
-  for (char c : argument) {
-    if (c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 bool caption_matches(const std::string& wanted, const std::string& caption) {
   if (wanted.empty() || wanted[0] != '*') return caption == wanted;
   std::string suffix = wanted.substr(1);
@@ -87,8 +77,7 @@ RunningProgram::RunningProgram(const std::string& program,
   HANDLE write_end = nullptr;
   if (!CreatePipe(&read_end_, &write_end, &inherit, 0)) return;
   SetHandleInformation(read_end_, HANDLE_FLAG_INHERIT, 0);
-  std::string command_line = quote(program);
-  for (const std::string& argument : arguments) command_line += " " + quote(argument);
+  std::string command_line = command_line_for(program, arguments);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
