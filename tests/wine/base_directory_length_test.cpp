@@ -3,6 +3,7 @@
 // whose own plinth\tarnex32.dll and declared board would make a fall-back load succeed.
 #include <string>
 
+#include "support/fatal_exit.h"
 #include "support/wine_fixture.h"
 
 namespace brisel_wine {
@@ -32,13 +33,7 @@ TEST_F(BaseDirectoryLengthTest, OverLongBaseDirIsFatalNotTheDefault) {
     SCOPED_TRACE(std::to_string(length) + " characters");
     const std::string host = folder.file("host");
     ChildRun run = run_with_base(host + "\\" + std::string(length - host.size() - 1, 'd'));
-    ASSERT_TRUE(run.started);
-    ASSERT_FALSE(run.timed_out) << run.output;
-    EXPECT_EQ(run.exit_code, 1u) << run.output;
-    LoaderReport report = parse_loader_output(run.output);
-    ASSERT_EQ(report.boxes.size(), 1u) << run.output;
-    EXPECT_EQ(report.boxes[0].first, "FATAL ERROR");
-    EXPECT_EQ(report.boxes[0].second, "Unable to load tarnex dll");
+    EXPECT_TRUE(ended_with_fatal_start_up_error(run));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/fatal_exit.h"
 #include "support/wine_fixture.h"
 
 namespace brisel_wine {
@@ -26,12 +27,7 @@ TEST_F(BaseDirectoryTest, WithoutBaseDirTheLibraryComesFromBesideTheHostNotTheCu
   ChildOptions in_planted_cwd;
   in_planted_cwd.working_directory = folder.file("cwd");
   ChildRun planted = run_loader(hklm.subkey(), in_planted_cwd, bare_loader_directory());
-  ASSERT_TRUE(planted.started);
-  EXPECT_EQ(planted.exit_code, 1u) << planted.output;  // the fatal start-up error
-  LoaderReport report = parse_loader_output(planted.output);
-  ASSERT_EQ(report.boxes.size(), 1u) << planted.output;
-  EXPECT_EQ(report.boxes[0].first, "FATAL ERROR");
-  EXPECT_EQ(report.boxes[0].second, "Unable to load tarnex dll");
+  EXPECT_TRUE(ended_with_fatal_start_up_error(planted));
 
   // The same installation with the library under the host program's own directory.
   for (const char* file : {"wine_loader.exe", "brisel32.dll", "GPIBN32.DLL"}) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fatal_exit.h"
 #include "support/wine_fixture.h"
 
 namespace brisel_wine {
@@ -144,13 +145,8 @@ TEST_P(FatalStartupTest, ShowsTheFatalBoxAndEndsTheProcessWithCodeOne) {
   ASSERT_TRUE(set_simulated_answer(1));
 
   ChildRun run = run_loader_here();
-  ASSERT_TRUE(run.started);
-  ASSERT_FALSE(run.timed_out) << run.output;
-  EXPECT_EQ(run.exit_code, 1u) << run.output;
+  EXPECT_TRUE(ended_with_fatal_start_up_error(run));
   LoaderReport report = parse_loader_output(run.output);
-  ASSERT_EQ(report.boxes.size(), 1u) << run.output;
-  EXPECT_EQ(report.boxes[0].first, "FATAL ERROR");
-  EXPECT_EQ(report.boxes[0].second, "Unable to load tarnex dll");
   EXPECT_FALSE(report.said_loaded);
   EXPECT_FALSE(report.said_refused);
 }
