@@ -11,6 +11,7 @@
 #include "contract/module_context.h"
 #include "fake_platform.h"
 #include "fast_utility_library.h"
+#include "stored_entry.h"
 
 namespace brisel::bench {
 
@@ -53,17 +54,7 @@ struct ModuleBench {
   // A complete, valid entry for board 0 with the defaults' names and logical unit.
   std::string add_valid_entry(const char* name = "gpib0", const char* visa_name = "GPIB0",
                               const char* logical_unit = "32") {
-    return library.add_entry({{"Name", name},
-                              {"VISAName", visa_name},
-                              {"VISAIntfType", "GPIB"},
-                              {"LU", logical_unit},
-                              {"Interface", "nigpib"},
-                              {"BoardNumber", "0"},
-                              {"BusAddress", "21"},
-                              {"SystemController", "1"},
-                              {"StartWithRENTrue", "1"},
-                              {"IopenTimeout", "10000"},
-                              {"IrqLoopDelay", "30"}});
+    return library.add_entry(fakes::whole_entry(name, visa_name, logical_unit));
   }
 
   fakes::FakePlatform fake;

@@ -22,6 +22,7 @@
 #include "fake_platform.h"
 #include "fake_utility_library.h"
 #include "plugin/utility_library.h"
+#include "stored_entry.h"
 
 namespace brisel {
 namespace {
@@ -221,17 +222,7 @@ TEST_F(UtilityTableByOffsetTest, EachCallOfTheViewLandsOnItsOffsetWithItsArgumen
 TEST_F(UtilityTableByOffsetTest, OperationsReserveAndReleaseThroughTheContractsOffsets) {
   bench.add_board(0);
   bench.add_board(3);
-  std::string key = bench.store.add_entry({{"Name", "gpib0"},
-                                           {"VISAName", "GPIB0"},
-                                           {"VISAIntfType", "GPIB"},
-                                           {"LU", "32"},
-                                           {"Interface", "nigpib"},
-                                           {"BoardNumber", "0"},
-                                           {"BusAddress", "21"},
-                                           {"SystemController", "1"},
-                                           {"StartWithRENTrue", "1"},
-                                           {"IopenTimeout", "10000"},
-                                           {"IrqLoopDelay", "30"}});
+  std::string key = bench.store.add_entry(fakes::whole_entry());
 
   ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));

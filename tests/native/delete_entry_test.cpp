@@ -8,6 +8,7 @@
 #include "boards/board_inventory.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
+#include "stored_entry.h"
 
 namespace brisel {
 namespace {
@@ -15,12 +16,9 @@ namespace {
 using Calls = std::vector<std::string>;
 using Values = std::map<std::string, std::string>;
 
-// A stored entry that validation accepts.
+// A stored entry that validation accepts: gpib<n>, GPIB<n>, logical unit 3<n>.
 Values whole_entry(const std::string& number, const std::string& board) {
-  return {{"Name", "gpib" + number}, {"VISAName", "GPIB" + number}, {"VISAIntfType", "GPIB"},
-          {"LU", "3" + number},      {"BoardNumber", board},        {"BusAddress", "21"},
-          {"SystemController", "1"}, {"StartWithRENTrue", "1"},     {"IopenTimeout", "10000"},
-          {"IrqLoopDelay", "30"}};
+  return fakes::whole_entry("gpib" + number, "GPIB" + number, "3" + number, board);
 }
 
 // Boards 0 and 2, each held by an accepted entry: Intf1 (gpib0, board 0) and Intf2 (gpib2,

@@ -17,6 +17,7 @@
 #include "entries/remembered_entries.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "stored_entry.h"
 
 namespace brisel {
 namespace {
@@ -27,22 +28,7 @@ using Texts = std::vector<std::string>;
 // A stored entry as the module writes one; an empty VISA name leaves out both VISA values.
 Values entry(const std::string& name, const std::string& visa_name, const std::string& lu,
              const std::string& board) {
-  Values values = {{"Name", name},
-                   {"VISAName", visa_name},
-                   {"VISAIntfType", "GPIB"},
-                   {"LU", lu},
-                   {"Interface", "nigpib"},
-                   {"BoardNumber", board},
-                   {"BusAddress", "21"},
-                   {"SystemController", "1"},
-                   {"StartWithRENTrue", "1"},
-                   {"IopenTimeout", "10000"},
-                   {"IrqLoopDelay", "30"}};
-  if (visa_name.empty()) {
-    values.erase("VISAName");
-    values.erase("VISAIntfType");
-  }
-  return values;
+  return fakes::whole_entry(name, visa_name, lu, board);
 }
 
 enum class Call { kValidate, kAuto, kAdd, kDelete };

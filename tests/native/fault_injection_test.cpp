@@ -23,6 +23,7 @@
 #include "fake_utility_library.h"
 #include "plugin/plugin_app.h"
 #include "settings/install_settings.h"
+#include "stored_entry.h"
 
 namespace brisel {
 namespace {
@@ -177,14 +178,7 @@ TEST(StartUpFaultTest, UnreadableVersionStillLoadsTheEnumeratedBoardsAndFailsThe
 // --- The configuration utility library's text reads: a read that fails and leaves the
 // buffer as it was, and one that fills the buffer without a NUL.
 
-const std::map<std::string, std::string> kWholeEntry = {
-    {"Name", "gpib0"},         {"VISAName", "GPIB0"},
-    {"VISAIntfType", "GPIB"},  {"LU", "32"},
-    {"Interface", "nigpib"},   {"BoardNumber", "0"},
-    {"BusAddress", "21"},      {"SystemController", "1"},
-    {"StartWithRENTrue", "1"}, {"IopenTimeout", "10000"},
-    {"IrqLoopDelay", "30"},
-};
+const fakes::EntryTexts kWholeEntry = fakes::whole_entry();
 
 std::map<std::string, std::string> with_board(std::map<std::string, std::string> values,
                                               const std::string& board) {

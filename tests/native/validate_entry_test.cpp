@@ -9,6 +9,7 @@
 
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
+#include "stored_entry.h"
 
 namespace brisel {
 namespace {
@@ -16,14 +17,7 @@ namespace {
 using Calls = std::vector<std::string>;
 using Values = std::map<std::string, std::string>;
 
-const Values kWholeEntry = {
-    {"Name", "gpib0"},         {"VISAName", "GPIB0"},
-    {"VISAIntfType", "GPIB"},  {"LU", "32"},
-    {"Interface", "nigpib"},   {"BoardNumber", "0"},
-    {"BusAddress", "21"},      {"SystemController", "1"},
-    {"StartWithRENTrue", "1"}, {"IopenTimeout", "10000"},
-    {"IrqLoopDelay", "30"},
-};
+const fakes::EntryTexts kWholeEntry = fakes::whole_entry();
 
 Values without(std::initializer_list<const char*> names, Values values = kWholeEntry) {
   for (const char* name : names) values.erase(name);
