@@ -61,8 +61,8 @@ inline void report_calls(benchmark::State& state, const FastUtilityLibrary& libr
                                                benchmark::Counter::kAvgIterations);
 }
 
-// The replay's own cost per round (reading the recording), as the counter walk_us: the
-// library's share of an action is its replay less this.
+// The replay's own cost per round (reading the recording), as the counter walk_us beside
+// the replay's time, for a reader who wants to tell the two apart; no budget uses it.
 inline void report_walk(benchmark::State& state, const Recording& recording) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
