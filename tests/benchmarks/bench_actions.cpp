@@ -6,26 +6,27 @@ namespace brisel::bench {
 namespace {
 
 void run_action(benchmark::State& state, const ActionSetup& setup, bool library_only) {
-  ModuleBench bench;
+  FastEntryFixture bench;
+  CountingHost host(bench);
   const int taken = static_cast<int>(state.range(0));
   Action action = setup(bench, taken);
-  FastUtilityLibrary& library = bench.library;
+  FastUtilityLibrary& library = bench.store;
 
-  FastUtilityLibrary::Recording calls;
+  Recording calls;
   action.reset();
   if (library_only) {
-    library.start_recording();
+    CallRecorder recorder(bench.context());
     action.run();
-    calls = library.stop_recording();
+    calls = recorder.take();
   }
 
-  const std::uint64_t before = library.calls;
+  const std::uint64_t before = library.call_count;
   for (auto _ : state) {
     if (action.pause_for_reset) state.PauseTiming();
     action.reset();
     if (action.pause_for_reset) state.ResumeTiming();
     if (library_only) {
-      library.replay(calls);
+      replay(library, calls);
     } else {
       action.run();
     }

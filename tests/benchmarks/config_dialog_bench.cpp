@@ -30,7 +30,7 @@ struct Click {
   std::function<bool(View&)> done;
 };
 
-using ClickSetup = std::function<Click(ModuleBench& bench, int taken)>;
+using ClickSetup = std::function<Click(FastEntryFixture& bench, int taken)>;
 
 void new_entry_for_board_0(CConfigDialog& dialog) {
   dialog.m_mode = MODE_NEW;
@@ -38,26 +38,27 @@ void new_entry_for_board_0(CConfigDialog& dialog) {
 }
 
 void run_click(benchmark::State& state, const ClickSetup& setup, bool library_only) {
-  ModuleBench bench;
+  FastEntryFixture bench;
+  CountingHost host(bench);
   bench.add_board(0);
   const int taken = static_cast<int>(state.range(0));
   Click action = setup(bench, taken);
-  FastUtilityLibrary& library = bench.library;
+  FastUtilityLibrary& library = bench.store;
   CConfigDialog dialog(bench.context(), host_window());
   action.configure(dialog);
   bench.fake.dialogs.scripts.push_back([&](View& view) {
-    FastUtilityLibrary::Recording calls;
+    Recording calls;
     action.reset(view);
     if (library_only) {
-      library.start_recording();
+      CallRecorder recorder(bench.context());
       action.click(view);
-      calls = library.stop_recording();
+      calls = recorder.take();
     }
-    const std::uint64_t before = library.calls;
+    const std::uint64_t before = library.call_count;
     for (auto _ : state) {
       action.reset(view);
       if (library_only) {
-        library.replay(calls);
+        replay(library, calls);
       } else {
         action.click(view);
       }
@@ -99,8 +100,8 @@ std::function<void(View&)> arrow(int bar, int code) {
 
 // Logical units 33 onwards are taken: from 32 the upper arrow walks the run.
 const bool kLogicalUnitUp =
-    register_click("BM_ConfigLogicalUnitUp", [](ModuleBench& bench, int taken) {
-      bench.library.take_logical_units(33, taken);
+    register_click("BM_ConfigLogicalUnitUp", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_logical_units(33, taken);
       return Click{new_entry_for_board_0, arrow(kIdConfigLogicalUnitArrows, kSbLineUp),
                    set_text(kIdConfigLogicalUnit, "32"),
                    text_is(kIdConfigLogicalUnit, std::to_string(33 + taken))};
@@ -109,28 +110,29 @@ const bool kLogicalUnitUp =
 // Logical units 32 onwards are taken: from the first free one above the run the lower arrow
 // walks it down to 31.
 const bool kLogicalUnitDown =
-    register_click("BM_ConfigLogicalUnitDown", [](ModuleBench& bench, int taken) {
-      bench.library.take_logical_units(32, taken);
+    register_click("BM_ConfigLogicalUnitDown", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_logical_units(32, taken);
       return Click{new_entry_for_board_0, arrow(kIdConfigLogicalUnitArrows, kSbLineDown),
                    set_text(kIdConfigLogicalUnit, std::to_string(32 + taken)),
                    text_is(kIdConfigLogicalUnit, "31")};
     });
 
 // VISA names GPIB1 onwards are taken: from GPIB0 the upper arrow walks the run.
-const bool kVisaNameUp = register_click("BM_ConfigVisaNameUp", [](ModuleBench& bench, int taken) {
-  bench.library.take_names(1, taken);
-  return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineUp),
-               [](View& view) {
-                 view.set_scroll_position(kIdConfigVisaArrows, 0, false);
-                 view.set_text(kIdConfigVisaName, "GPIB0");
-               },
-               text_is(kIdConfigVisaName, "GPIB" + std::to_string(taken + 1))};
-});
+const bool kVisaNameUp =
+    register_click("BM_ConfigVisaNameUp", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_names(1, taken);
+      return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineUp),
+                   [](View& view) {
+                     view.set_scroll_position(kIdConfigVisaArrows, 0, false);
+                     view.set_text(kIdConfigVisaName, "GPIB0");
+                   },
+                   text_is(kIdConfigVisaName, "GPIB" + std::to_string(taken + 1))};
+    });
 
 // The same run: from the first free name above it the lower arrow walks it down to GPIB0.
 const bool kVisaNameDown =
-    register_click("BM_ConfigVisaNameDown", [](ModuleBench& bench, int taken) {
-      bench.library.take_names(1, taken);
+    register_click("BM_ConfigVisaNameDown", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_names(1, taken);
       const std::string above = "GPIB" + std::to_string(taken + 1);
       return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineDown),
                    [taken, above](View& view) {
@@ -142,18 +144,18 @@ const bool kVisaNameDown =
 
 // Bounded to 0 to 30; no library call. Taken names are elsewhere and must not matter.
 const bool kBusAddressUp =
-    register_click("BM_ConfigBusAddressUp", [](ModuleBench& bench, int taken) {
-      bench.library.take_names(1, taken);
-      bench.library.take_logical_units(33, taken);
+    register_click("BM_ConfigBusAddressUp", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_names(1, taken);
+      bench.store.take_logical_units(33, taken);
       return Click{new_entry_for_board_0, arrow(kIdConfigBusAddressArrows, kSbLineUp),
                    set_text(kIdConfigBusAddress, "21"), text_is(kIdConfigBusAddress, "22")};
     });
 
 // The names gpib0 and GPIB0 onwards and logical units 32 onwards are taken: the defaults'
 // name search walks the run.
-const bool kDefaults = register_click("BM_ConfigDefaults", [](ModuleBench& bench, int taken) {
-  bench.library.take_names(0, taken);
-  bench.library.take_logical_units(32, taken);
+const bool kDefaults = register_click("BM_ConfigDefaults", [](FastEntryFixture& bench, int taken) {
+  bench.store.take_names(0, taken);
+  bench.store.take_logical_units(32, taken);
   return Click{new_entry_for_board_0, [](View& view) { view.click(kIdConfigDefaults); },
                set_text(kIdConfigName, "typed"),
                text_is(kIdConfigName, "gpib" + std::to_string(taken))};
@@ -162,16 +164,16 @@ const bool kDefaults = register_click("BM_ConfigDefaults", [](ModuleBench& bench
 // --- Whole modal runs: the opening, and OK ----------------------------------------------
 
 // A stored, active entry for board 0 with the defaults' names, as validation leaves it.
-EntryHandle add_active_entry(ModuleBench& bench) {
-  const std::string key = bench.add_valid_entry();
-  bench.library.names.insert("gpib0");
-  bench.library.visa_names.insert("GPIB0");
-  bench.library.logical_units.insert(32);
-  return bench.library.set_entry_state(key.c_str(), 1);
+EntryHandle add_active_entry(FastEntryFixture& bench) {
+  const std::string key = add_valid_entry(bench);
+  bench.store.names.insert("gpib0");
+  bench.store.visa_names.insert("GPIB0");
+  bench.store.logical_units.insert(32);
+  return bench.store.set_entry_state(key.c_str(), "nigpib", 1);
 }
 
 // Runs the dialog once per round: the script (or none: the runner closes it with Escape).
-Action modal_runs(ModuleBench& bench, std::function<void(CConfigDialog&)> configure,
+Action modal_runs(FastEntryFixture& bench, std::function<void(CConfigDialog&)> configure,
                   fakes::FakeDialogRunner::Script script, std::function<void()> reset_store,
                   std::function<bool(View&)> done) {
   fakes::FakeDialogRunner& dialogs = bench.fake.dialogs;
@@ -193,10 +195,10 @@ Action modal_runs(ModuleBench& bench, std::function<void(CConfigDialog&)> config
 }
 
 // The opening shows the defaults: their name search walks the run taken from gpib0.
-const bool kOpenNew = register_action("BM_ConfigOpenNew", [](ModuleBench& bench, int taken) {
+const bool kOpenNew = register_action("BM_ConfigOpenNew", [](FastEntryFixture& bench, int taken) {
   bench.add_board(0);
-  bench.library.take_names(0, taken);
-  bench.library.take_logical_units(32, taken);
+  bench.store.take_names(0, taken);
+  bench.store.take_logical_units(32, taken);
   return modal_runs(bench, new_entry_for_board_0, nullptr, nullptr,
                     text_is(kIdConfigName, "gpib" + std::to_string(taken)));
 });
@@ -208,10 +210,10 @@ void existing(CConfigDialog& dialog, EntryHandle handle) {
 
 // The opening reads the entry and releases its names; the runner's Escape reserves them again.
 const bool kOpenExisting =
-    register_action("BM_ConfigOpenExisting", [](ModuleBench& bench, int taken) {
+    register_action("BM_ConfigOpenExisting", [](FastEntryFixture& bench, int taken) {
       bench.add_board(0);
-      bench.library.take_names(1, taken);
-      bench.library.take_logical_units(33, taken);
+      bench.store.take_names(1, taken);
+      bench.store.take_logical_units(33, taken);
       EntryHandle handle = add_active_entry(bench);
       return modal_runs(
           bench, [handle](CConfigDialog& dialog) { existing(dialog, handle); }, nullptr, nullptr,
@@ -224,37 +226,38 @@ void click_ok(View& view) {
 
 // Opening (defaults gpib0, GPIB0, 32: free) and OK, which checks the values, creates the
 // entry, writes and reserves it and adds the host's line. Other interfaces hold the run.
-const bool kCommitNew = register_action("BM_ConfigCommitNew", [](ModuleBench& bench, int taken) {
-  bench.add_board(0);
-  bench.library.take_names(1, taken);
-  bench.library.take_logical_units(33, taken);
-  FastUtilityLibrary& library = bench.library;
-  auto stored = std::make_shared<std::set<std::string>>();
-  for (const auto& entry : library.store) stored->insert(entry.first);
-  return modal_runs(
-      bench, new_entry_for_board_0, click_ok,
-      [&bench, &library, stored] {
-        std::vector<std::string> created;
-        for (const auto& entry : library.store) {
-          if (stored->count(entry.first) == 0) created.push_back(entry.first);
-        }
-        for (const std::string& key : created) library.remove_entry(key.c_str());
-        free_names(library);
-        bench.context().boards.table.rows[0].configured = 0;
-        CountingHost::lines = 0;
-      },
-      [](View& view) {
-        return view.ended() && view.result() == kIdOk && CountingHost::lines == 1;
-      });
-});
+const bool kCommitNew =
+    register_action("BM_ConfigCommitNew", [](FastEntryFixture& bench, int taken) {
+      bench.add_board(0);
+      bench.store.take_names(1, taken);
+      bench.store.take_logical_units(33, taken);
+      FastUtilityLibrary& library = bench.store;
+      auto stored = std::make_shared<std::set<std::string>>();
+      for (const auto& entry : library.store) stored->insert(entry.first);
+      return modal_runs(
+          bench, new_entry_for_board_0, click_ok,
+          [&bench, &library, stored] {
+            std::vector<std::string> created;
+            for (const auto& entry : library.store) {
+              if (stored->count(entry.first) == 0) created.push_back(entry.first);
+            }
+            for (const std::string& key : created) library.remove_entry(key.c_str());
+            free_names(library);
+            bench.context().boards.table.rows[0].configured = 0;
+            CountingHost::lines = 0;
+          },
+          [](View& view) {
+            return view.ended() && view.result() == kIdOk && CountingHost::lines == 1;
+          });
+    });
 
 // Opening an existing entry and OK without a change: the entry is written again and its
 // names reserved again.
 const bool kCommitExisting =
-    register_action("BM_ConfigCommitExisting", [](ModuleBench& bench, int taken) {
+    register_action("BM_ConfigCommitExisting", [](FastEntryFixture& bench, int taken) {
       bench.add_board(0);
-      bench.library.take_names(1, taken);
-      bench.library.take_logical_units(33, taken);
+      bench.store.take_names(1, taken);
+      bench.store.take_logical_units(33, taken);
       EntryHandle handle = add_active_entry(bench);
       return modal_runs(
           bench, [handle](CConfigDialog& dialog) { existing(dialog, handle); }, click_ok, nullptr,

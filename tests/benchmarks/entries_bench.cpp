@@ -18,39 +18,40 @@ namespace {
 
 // Names and logical units of other interfaces, taken next to the entry's own (gpib0, GPIB0,
 // 32): validation, writing and reading must not grow with them.
-void take_others(ModuleBench& bench, int count) {
-  bench.library.take_names(1, count);
-  bench.library.take_logical_units(33, count);
+void take_others(FastEntryFixture& bench, int count) {
+  bench.store.take_names(1, count);
+  bench.store.take_logical_units(33, count);
 }
 
 // Accepting reserves the entry's own names and remembers the entry: freeing the names and
 // forgetting the entry puts the module back as it was before the host's start-up, so that
 // every round validates the same entry in full.
-const bool kValidateEntry = register_action("BM_ValidateEntry", [](ModuleBench& bench, int taken) {
-  bench.add_board(0);
-  take_others(bench, taken);
-  const std::string key = bench.add_valid_entry();
-  auto result = std::make_shared<int>(0);
-  return Action{[&bench, key, result] {
-                  *result = valid_existing_interface_entry(bench.context(), key.c_str());
-                },
-                [&bench] {
-                  free_names(bench.library);
-                  bench.context().accepted_entries.clear();
-                },
-                [result] { return *result == 1; }};
-});
+const bool kValidateEntry =
+    register_action("BM_ValidateEntry", [](FastEntryFixture& bench, int taken) {
+      bench.add_board(0);
+      take_others(bench, taken);
+      const std::string key = add_valid_entry(bench);
+      auto result = std::make_shared<int>(0);
+      return Action{[&bench, key, result] {
+                      *result = valid_existing_interface_entry(bench.context(), key.c_str());
+                    },
+                    [&bench] {
+                      free_names(bench.store);
+                      bench.context().accepted_entries.clear();
+                    },
+                    [result] { return *result == 1; }};
+    });
 
 // An entry stored without a VISA name gets the lowest free one: a search through the taken
 // run of VISA names, linear by its nature.
 const bool kValidateEntryWithoutVisaName =
-    register_action("BM_ValidateEntryWithoutVisaName", [](ModuleBench& bench, int taken) {
+    register_action("BM_ValidateEntryWithoutVisaName", [](FastEntryFixture& bench, int taken) {
       bench.add_board(0);
-      for (int n = 0; n < taken; ++n) bench.library.visa_names.insert("GPIB" + std::to_string(n));
-      const std::string key = bench.add_valid_entry();
+      for (int n = 0; n < taken; ++n) bench.store.visa_names.insert("GPIB" + std::to_string(n));
+      const std::string key = add_valid_entry(bench);
       const std::string mended = "GPIB" + std::to_string(taken);
       auto result = std::make_shared<int>(0);
-      FastUtilityLibrary& library = bench.library;
+      FastUtilityLibrary& library = bench.store;
       return Action{[&bench, key, result] {
                       *result = valid_existing_interface_entry(bench.context(), key.c_str());
                     },
@@ -66,7 +67,7 @@ const bool kValidateEntryWithoutVisaName =
                     }};
     });
 
-InterfaceRecord default_record(ModuleBench& bench) {
+InterfaceRecord default_record(FastEntryFixture& bench) {
   InterfaceRecord record = {};
   record.boardNumber = 0;
   fill_default_record(bench.context(), record);
@@ -74,19 +75,19 @@ InterfaceRecord default_record(ModuleBench& bench) {
 }
 
 // The reservation pass at the end marks the same names again each round.
-const bool kWriteEntry = register_action("BM_WriteEntry", [](ModuleBench& bench, int taken) {
+const bool kWriteEntry = register_action("BM_WriteEntry", [](FastEntryFixture& bench, int taken) {
   bench.add_board(0);
   const InterfaceRecord record = default_record(bench);
   take_others(bench, taken);
-  const std::string key = bench.add_valid_entry();
+  const std::string key = add_valid_entry(bench);
   return Action{[&bench, key, record] { write_entry_values(bench.context(), key.c_str(), record); },
                 [] {},
                 {}};
 });
 
-const bool kReadEntry = register_action("BM_ReadEntry", [](ModuleBench& bench, int taken) {
+const bool kReadEntry = register_action("BM_ReadEntry", [](FastEntryFixture& bench, int taken) {
   take_others(bench, taken);
-  const std::string key = bench.add_valid_entry();
+  const std::string key = add_valid_entry(bench);
   auto record = std::make_shared<InterfaceRecord>();
   return Action{
       [&bench, key, record] {
@@ -96,7 +97,7 @@ const bool kReadEntry = register_action("BM_ReadEntry", [](ModuleBench& bench, i
 });
 
 // Runs fill_default_record for board 0 and checks the names' number and the logical unit.
-Action fill_defaults(ModuleBench& bench, int number, int logical_unit) {
+Action fill_defaults(FastEntryFixture& bench, int number, int logical_unit) {
   auto record = std::make_shared<InterfaceRecord>();
   return Action{[&bench, record] {
                   record->boardNumber = 0;
@@ -111,24 +112,24 @@ Action fill_defaults(ModuleBench& bench, int number, int logical_unit) {
 
 // The names gpib0 and GPIB0 onwards are taken: the name search walks the whole run.
 const bool kFillDefaultRecordNamesTaken =
-    register_action("BM_FillDefaultRecordNamesTaken", [](ModuleBench& bench, int taken) {
-      bench.library.take_names(0, taken);
+    register_action("BM_FillDefaultRecordNamesTaken", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_names(0, taken);
       return fill_defaults(bench, taken, 32 + taken);
     });
 
 // Logical units 32 onwards are taken: the logical unit search walks the whole run.
 const bool kFillDefaultRecordUnitsTaken =
-    register_action("BM_FillDefaultRecordUnitsTaken", [](ModuleBench& bench, int taken) {
-      bench.library.take_logical_units(32, taken);
+    register_action("BM_FillDefaultRecordUnitsTaken", [](FastEntryFixture& bench, int taken) {
+      bench.store.take_logical_units(32, taken);
       return fill_defaults(bench, 0, 32 + taken);
     });
 
 // Ten present, unconfigured boards with the run of names and logical units taken from the
 // defaults' start: each board's name search walks the run (and the boards before it).
 const bool kAutoConfigureTenBoards =
-    register_action("BM_AutoConfigureTenBoards", [](ModuleBench& bench, int taken) {
+    register_action("BM_AutoConfigureTenBoards", [](FastEntryFixture& bench, int taken) {
       for (int board = 0; board < kBoardCount; ++board) bench.add_board(board);
-      FastUtilityLibrary& library = bench.library;
+      FastUtilityLibrary& library = bench.store;
       library.take_names(0, taken);
       library.take_logical_units(32, taken);
       auto lines = std::make_shared<int>(0);

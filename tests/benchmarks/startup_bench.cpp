@@ -4,7 +4,7 @@
 #include "contract/module_context.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
-#include "fast_utility_library.h"
+#include "fake_utility_library.h"
 #include "plugin/plugin_app.h"
 
 namespace brisel::bench {
@@ -20,7 +20,7 @@ void install_suite(fakes::FakePlatform& fake) {
   fake.registry.put_dword(kRoot, "QuorraVisaPresent", 1);
   fake.registry.put_string("SOFTWARE\\National Instruments\\NI-488.2M", "CurrentVersion", "2.0");
   fake.libraries.add_file_library("C:\\Quorra\\plinth\\tarnex32.dll",
-                                  FastUtilityLibrary::as_library());
+                                  fakes::FastUtilityLibrary::as_library());
 }
 
 void run_startups(benchmark::State& state, fakes::FakePlatform& fake, int expected_boards) {
@@ -38,7 +38,7 @@ void run_startups(benchmark::State& state, fakes::FakePlatform& fake, int expect
 // One board declared in the INI file; the enumeration library is not installed.
 void BM_Startup(benchmark::State& state) {
   fakes::FakePlatform fake;
-  FastUtilityLibrary library;
+  fakes::FastUtilityLibrary library;
   install_suite(fake);
   fake.profile.put(kIniPath, "CfgNi488", "GPIB0", "yes");
   run_startups(state, fake, 1);
@@ -49,7 +49,7 @@ BENCHMARK(BM_Startup)->Unit(benchmark::kMicrosecond);
 // the start-up.
 void BM_StartupTenBoardsEnumerated(benchmark::State& state) {
   fakes::FakePlatform fake;
-  FastUtilityLibrary library;
+  fakes::FastUtilityLibrary library;
   install_suite(fake);
   fakes::FakeEnumeration& enumeration = fakes::install_fake_enumeration(fake.libraries);
   for (int board = 0; board < kBoardCount; ++board) enumeration.boards.push_back(board);

@@ -13,100 +13,121 @@
 namespace brisel::fakes {
 namespace {
 
-FakeUtilityLibrary* g_current = nullptr;
-
-FakeUtilityLibrary& active() {
-  // A table call without a live fake is a fault in the test itself.
-  if (g_current == nullptr) std::abort();
-  return *g_current;
+template <typename Library>
+Library& active() {
+  // A table call without a live library is a fault in the test itself.
+  Library* library = Library::current();
+  if (library == nullptr) std::abort();
+  ++library->call_count;
+  return *library;
 }
 
 std::string text_arg(const char* text) {
   return text == nullptr ? "null" : text;
 }
 
-extern "C" {
+template <typename L>
 int BRISEL_CDECL slot_create_interface_entry(char key[kNewEntryKeySize]) {
-  return active().create_interface_entry(key);
+  return active<L>().create_interface_entry(key);
 }
+template <typename L>
 int BRISEL_CDECL slot_lu_is_available(int lu) {
-  return active().lu_is_available(lu);
+  return active<L>().lu_is_available(lu);
 }
+template <typename L>
 int BRISEL_CDECL slot_reserve_lu(int lu) {
-  return active().reserve_lu(lu);
+  return active<L>().reserve_lu(lu);
 }
+template <typename L>
 int BRISEL_CDECL slot_release_lu(int lu) {
-  return active().release_lu(lu);
+  return active<L>().release_lu(lu);
 }
+template <typename L>
 int BRISEL_CDECL slot_name_is_available(const char* name) {
-  return active().name_is_available(name);
+  return active<L>().name_is_available(name);
 }
+template <typename L>
 int BRISEL_CDECL slot_reserve_name(const char* name) {
-  return active().reserve_name(name);
+  return active<L>().reserve_name(name);
 }
+template <typename L>
 int BRISEL_CDECL slot_release_name(const char* name) {
-  return active().release_name(name);
+  return active<L>().release_name(name);
 }
+template <typename L>
 int BRISEL_CDECL slot_visa_name_is_available(const char* name) {
-  return active().visa_name_is_available(name);
+  return active<L>().visa_name_is_available(name);
 }
+template <typename L>
 int BRISEL_CDECL slot_reserve_visa_name(const char* name) {
-  return active().reserve_visa_name(name);
+  return active<L>().reserve_visa_name(name);
 }
+template <typename L>
 int BRISEL_CDECL slot_release_visa_name(const char* name) {
-  return active().release_visa_name(name);
+  return active<L>().release_visa_name(name);
 }
+template <typename L>
 EntryHandle BRISEL_CDECL slot_set_entry_state(const char* key, const char* driver, int state) {
-  return active().set_entry_state(key, driver, state);
+  return active<L>().set_entry_state(key, driver, state);
 }
+template <typename L>
 int BRISEL_CDECL slot_purge_entry(const char* key) {
-  return active().purge_entry(key);
+  return active<L>().purge_entry(key);
 }
+template <typename L>
 int BRISEL_CDECL slot_remove_entry(const char* key) {
-  return active().remove_entry(key);
+  return active<L>().remove_entry(key);
 }
+template <typename L>
 int BRISEL_CDECL slot_get_entry_int(const char* key, const char* value, int dflt) {
-  return active().get_entry_int(key, value, dflt);
+  return active<L>().get_entry_int(key, value, dflt);
 }
+template <typename L>
 int BRISEL_CDECL slot_get_entry_string(const char* key, const char* value, const char* dflt,
                                        char* buffer, int size) {
-  return active().get_entry_string(key, value, dflt, buffer, size);
+  return active<L>().get_entry_string(key, value, dflt, buffer, size);
 }
+template <typename L>
 int BRISEL_CDECL slot_set_entry_string(const char* key, const char* value, const char* text) {
-  return active().set_entry_string(key, value, text);
+  return active<L>().set_entry_string(key, value, text);
 }
+template <typename L>
 int BRISEL_CDECL slot_visa_config_available(EntryHandle handle) {
-  return active().visa_config_available(handle);
+  return active<L>().visa_config_available(handle);
 }
+template <typename L>
 int BRISEL_CDECL slot_sync_visa_entry(int zero, const char* key) {
-  return active().sync_visa_entry(zero, key);
+  return active<L>().sync_visa_entry(zero, key);
 }
+template <typename L>
 int BRISEL_CDECL slot_edit_visa_config(WindowHandle owner, EntryHandle handle) {
-  return active().edit_visa_config(owner, handle);
+  return active<L>().edit_visa_config(owner, handle);
 }
+template <typename L>
 int BRISEL_CDECL slot_name_is_valid(const char* name) {
-  return active().name_is_valid(name);
+  return active<L>().name_is_valid(name);
 }
+template <typename L>
 int BRISEL_CDECL slot_set_entry_value(const char* key, const char* value, int type,
                                       const void* data, int size) {
-  return active().set_entry_value(key, value, type, data, size);
+  return active<L>().set_entry_value(key, value, type, data, size);
 }
+template <typename L>
 int BRISEL_CDECL slot_get_tarnex_entry_pts_ex(UtilityEntryTable* table) {
-  FakeUtilityLibrary& library = active();
+  L& library = active<L>();
   if (library.entry_points_answer != 0) return library.entry_points_answer;
-  FakeUtilityLibrary::fill_table(*table);
+  L::fill_table(*table);
   return 0;
 }
-}  // extern "C"
 
 template <typename Function>
 void put_slot(UtilityEntryTable& table, int byte_offset, Function function) {
   table.slots[utility_slot_index(byte_offset)] = reinterpret_cast<void*>(function);
 }
 
-// Leading blanks, an optional sign, decimal digits up to the first other character;
-// 0 without digits, clamped to the 32-bit range.
-int parse_decimal(const std::string& text) {
+// The fake's reading: leading white space, an optional sign, decimal digits up to the first
+// other character; 0 without digits, clamped to the 32-bit range.
+int fake_decimal(const std::string& text) {
   std::size_t at = 0;
   while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
   bool negative = false;
@@ -120,6 +141,34 @@ int parse_decimal(const std::string& text) {
       std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
+// tarnex32.dll's reading: leading blanks and TABs, an optional sign, decimal digits up to the
+// first other character; no digits or outside the 32-bit range gives the default.
+int tarnex32_decimal(const std::string& text, int dflt) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string::npos) return dflt;
+  const bool negative = text[at] == '-';
+  if (text[at] == '-' || text[at] == '+') ++at;
+  long long value = 0;
+  bool digits = false;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) return dflt;
+    digits = true;
+  }
+  if (negative) value = -value;
+  if (!digits || value > INT_MAX || value < INT_MIN) return dflt;
+  return static_cast<int>(value);
+}
+
+int read_binary(const std::vector<uint8_t>& bytes, int dflt, IntReading reading) {
+  if (reading == IntReading::tarnex32) return bytes.size() == 1 ? bytes[0] : dflt;
+  uint32_t number = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) {
+    number |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  }
+  return static_cast<int>(number);
+}
+
 }  // namespace
 
 bool fake_name_is_valid(const char* name) {
@@ -131,136 +180,172 @@ bool fake_name_is_valid(const char* name) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-FakeUtilityLibrary::FakeUtilityLibrary() : previous_(g_current) {
+template <typename O>
+UtilityLibrary<O>::UtilityLibrary() : previous_(current_) {
   store["Aliases"];
   store["PARAMS"];
-  g_current = this;
+  current_ = this;
 }
 
-FakeUtilityLibrary::~FakeUtilityLibrary() {
-  g_current = previous_;
+template <typename O>
+UtilityLibrary<O>::~UtilityLibrary() {
+  current_ = previous_;
 }
 
-FakeUtilityLibrary* FakeUtilityLibrary::current() {
-  return g_current;
+template <typename O>
+UtilityLibrary<O>* UtilityLibrary<O>::current() {
+  return current_;
 }
 
-void FakeUtilityLibrary::fill_table(UtilityEntryTable& table) {
+template <typename O>
+void UtilityLibrary<O>::fill_table(UtilityEntryTable& table) {
+  using L = UtilityLibrary<O>;
   table = {};
   table.size = kUtilityEntryTableSize;
-  put_slot(table, kCreateInterfaceEntryOffset, &slot_create_interface_entry);
-  put_slot(table, kLuIsAvailableOffset, &slot_lu_is_available);
-  put_slot(table, kReserveLuOffset, &slot_reserve_lu);
-  put_slot(table, kReleaseLuOffset, &slot_release_lu);
-  put_slot(table, kNameIsAvailableOffset, &slot_name_is_available);
-  put_slot(table, kReserveNameOffset, &slot_reserve_name);
-  put_slot(table, kReleaseNameOffset, &slot_release_name);
-  put_slot(table, kVisaNameIsAvailableOffset, &slot_visa_name_is_available);
-  put_slot(table, kReserveVisaNameOffset, &slot_reserve_visa_name);
-  put_slot(table, kReleaseVisaNameOffset, &slot_release_visa_name);
-  put_slot(table, kSetEntryStateOffset, &slot_set_entry_state);
-  put_slot(table, kRemoveEntryOffset, &slot_remove_entry);
-  put_slot(table, kPurgeEntryOffset, &slot_purge_entry);
-  put_slot(table, kGetEntryIntOffset, &slot_get_entry_int);
-  put_slot(table, kGetEntryStringOffset, &slot_get_entry_string);
-  put_slot(table, kSetEntryStringOffset, &slot_set_entry_string);
-  put_slot(table, kVisaConfigAvailableOffset, &slot_visa_config_available);
-  put_slot(table, kSyncVisaEntryOffset, &slot_sync_visa_entry);
-  put_slot(table, kEditVisaConfigOffset, &slot_edit_visa_config);
-  put_slot(table, kNameIsValidOffset, &slot_name_is_valid);
-  put_slot(table, kSetEntryValueOffset, &slot_set_entry_value);
+  put_slot(table, kCreateInterfaceEntryOffset, &slot_create_interface_entry<L>);
+  put_slot(table, kLuIsAvailableOffset, &slot_lu_is_available<L>);
+  put_slot(table, kReserveLuOffset, &slot_reserve_lu<L>);
+  put_slot(table, kReleaseLuOffset, &slot_release_lu<L>);
+  put_slot(table, kNameIsAvailableOffset, &slot_name_is_available<L>);
+  put_slot(table, kReserveNameOffset, &slot_reserve_name<L>);
+  put_slot(table, kReleaseNameOffset, &slot_release_name<L>);
+  put_slot(table, kVisaNameIsAvailableOffset, &slot_visa_name_is_available<L>);
+  put_slot(table, kReserveVisaNameOffset, &slot_reserve_visa_name<L>);
+  put_slot(table, kReleaseVisaNameOffset, &slot_release_visa_name<L>);
+  put_slot(table, kSetEntryStateOffset, &slot_set_entry_state<L>);
+  put_slot(table, kRemoveEntryOffset, &slot_remove_entry<L>);
+  put_slot(table, kPurgeEntryOffset, &slot_purge_entry<L>);
+  put_slot(table, kGetEntryIntOffset, &slot_get_entry_int<L>);
+  put_slot(table, kGetEntryStringOffset, &slot_get_entry_string<L>);
+  put_slot(table, kSetEntryStringOffset, &slot_set_entry_string<L>);
+  put_slot(table, kVisaConfigAvailableOffset, &slot_visa_config_available<L>);
+  put_slot(table, kSyncVisaEntryOffset, &slot_sync_visa_entry<L>);
+  put_slot(table, kEditVisaConfigOffset, &slot_edit_visa_config<L>);
+  put_slot(table, kNameIsValidOffset, &slot_name_is_valid<L>);
+  put_slot(table, kSetEntryValueOffset, &slot_set_entry_value<L>);
 }
 
-void FakeUtilityLibrary::install(ModuleContext& context) const {
+template <typename O>
+void UtilityLibrary<O>::install(ModuleContext& context) const {
   fill_table(context.utility_table);
 }
 
-void FakeUtilityLibrary::install(FakePlatform& platform) const {
+template <typename O>
+void UtilityLibrary<O>::install(FakePlatform& platform) const {
   install(*platform.context);
 }
 
-FakeLibrary FakeUtilityLibrary::as_library() {
+template <typename O>
+FakeLibrary UtilityLibrary<O>::as_library() {
   FakeLibrary library;
   library.symbols["get_tarnex_entry_pts_ex"] =
-      reinterpret_cast<void*>(&slot_get_tarnex_entry_pts_ex);
+      reinterpret_cast<void*>(&slot_get_tarnex_entry_pts_ex<UtilityLibrary<O>>);
   return library;
 }
 
 // --- The store ------------------------------------------------------------------------
 
-std::string FakeUtilityLibrary::new_key() const {
+template <typename O>
+std::string UtilityLibrary<O>::new_key() const {
   for (int n = 1;; ++n) {
     std::string key = "Intf" + std::to_string(n);
     if (store.count(key) == 0) return key;
   }
 }
 
-std::string FakeUtilityLibrary::add_entry(const std::map<std::string, std::string>& texts) {
+template <typename O>
+std::string UtilityLibrary<O>::add_entry(const std::map<std::string, std::string>& texts) {
   std::string key = new_key();
   Entry& entry = store[key];
   for (const auto& [name, text] : texts) entry[name].text = text;
   return key;
 }
 
-void FakeUtilityLibrary::put_text(const std::string& key, const std::string& value,
-                                  const std::string& text) {
+template <typename O>
+void UtilityLibrary<O>::put_text(const std::string& key, const std::string& value,
+                                 const std::string& text) {
   store[key][value] = Value{false, text, {}, 1};
 }
 
-void FakeUtilityLibrary::put_bytes(const std::string& key, const std::string& value,
-                                   std::vector<uint8_t> bytes) {
+template <typename O>
+void UtilityLibrary<O>::put_bytes(const std::string& key, const std::string& value,
+                                  std::vector<uint8_t> bytes) {
   store[key][value] = Value{true, {}, std::move(bytes), kRegistryBinaryType};
 }
 
-void FakeUtilityLibrary::erase_value(const std::string& key, const std::string& value) {
+template <typename O>
+void UtilityLibrary<O>::erase_value(const std::string& key, const std::string& value) {
   auto entry = store.find(key);
   if (entry != store.end()) entry->second.erase(value);
 }
 
-bool FakeUtilityLibrary::has_entry(const std::string& key) const {
+template <typename O>
+bool UtilityLibrary<O>::has_entry(const std::string& key) const {
   return store.count(key) != 0;
 }
 
-bool FakeUtilityLibrary::has_value(const std::string& key, const std::string& value) const {
+template <typename O>
+bool UtilityLibrary<O>::has_value(const std::string& key, const std::string& value) const {
   return find(key, value) != nullptr;
 }
 
-std::string FakeUtilityLibrary::text(const std::string& key, const std::string& value) const {
+template <typename O>
+std::string UtilityLibrary<O>::text(const std::string& key, const std::string& value) const {
   const Value* stored = find(key, value);
   return stored == nullptr || stored->binary ? std::string() : stored->text;
 }
 
-std::vector<uint8_t> FakeUtilityLibrary::bytes(const std::string& key,
-                                               const std::string& value) const {
+template <typename O>
+std::vector<uint8_t> UtilityLibrary<O>::bytes(const std::string& key,
+                                              const std::string& value) const {
   const Value* stored = find(key, value);
   return stored == nullptr || !stored->binary ? std::vector<uint8_t>() : stored->bytes;
 }
 
-const FakeUtilityLibrary::Value* FakeUtilityLibrary::find(const std::string& key,
-                                                          const std::string& value) const {
+template <typename O>
+const typename UtilityLibrary<O>::Value* UtilityLibrary<O>::find(const std::string& key,
+                                                                 const std::string& value) const {
   auto entry = store.find(key);
   if (entry == store.end()) return nullptr;
   auto stored = entry->second.find(value);
   return stored == entry->second.end() ? nullptr : &stored->second;
 }
 
-EntryHandle FakeUtilityLibrary::handle(const std::string& key) const {
+template <typename O>
+void UtilityLibrary<O>::take_names(int first, int count) {
+  for (int n = first; n < first + count; ++n) {
+    names.insert("gpib" + std::to_string(n));
+    visa_names.insert("GPIB" + std::to_string(n));
+  }
+}
+
+template <typename O>
+void UtilityLibrary<O>::take_logical_units(int first, int count) {
+  for (int lu = first; lu < first + count; ++lu) logical_units.insert(lu);
+}
+
+template <typename O>
+EntryHandle UtilityLibrary<O>::handle(const std::string& key) const {
   auto found = handles_.find(key);
   return found == handles_.end() ? nullptr : found->second.get();
 }
 
 // --- Call log -------------------------------------------------------------------------
 
-void FakeUtilityLibrary::log(const std::string& function, const std::vector<std::string>& args) {
-  std::string line = function + "(";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i != 0) line += ", ";
-    line += args[i];
+template <typename O>
+void UtilityLibrary<O>::log(const char* function, std::initializer_list<std::string> args) {
+  std::string line = std::string(function) + "(";
+  bool first = true;
+  for (const std::string& arg : args) {
+    if (!first) line += ", ";
+    line += arg;
+    first = false;
   }
   calls.push_back(line + ")");
 }
 
-std::vector<std::string> FakeUtilityLibrary::calls_of(const std::string& function) const {
+template <typename O>
+std::vector<std::string> UtilityLibrary<O>::calls_of(const std::string& function) const {
   std::vector<std::string> result;
   const std::string prefix = function + "(";
   for (const std::string& call : calls) {
@@ -269,7 +354,8 @@ std::vector<std::string> FakeUtilityLibrary::calls_of(const std::string& functio
   return result;
 }
 
-std::vector<std::string> FakeUtilityLibrary::changes() const {
+template <typename O>
+std::vector<std::string> UtilityLibrary<O>::changes() const {
   static const char* const kChanging[] = {"create_interface_entry(",
                                           "set_entry_string(",
                                           "set_entry_value(",
@@ -292,8 +378,9 @@ std::vector<std::string> FakeUtilityLibrary::changes() const {
 
 // --- The slots ------------------------------------------------------------------------
 
-int FakeUtilityLibrary::create_interface_entry(char key[kNewEntryKeySize]) {
-  log("create_interface_entry", {});
+template <typename O>
+int UtilityLibrary<O>::create_interface_entry(char key[kNewEntryKeySize]) {
+  if (log_calls) log("create_interface_entry", {});
   if (failing_creates > 0) {
     --failing_creates;
     return 0;
@@ -304,59 +391,69 @@ int FakeUtilityLibrary::create_interface_entry(char key[kNewEntryKeySize]) {
   return 1;
 }
 
-int FakeUtilityLibrary::lu_is_available(int lu) {
-  log("lu_is_available", {std::to_string(lu)});
+template <typename O>
+int UtilityLibrary<O>::lu_is_available(int lu) {
+  if (log_calls) log("lu_is_available", {std::to_string(lu)});
   return logical_units.count(lu) == 0 ? 1 : 0;
 }
 
-int FakeUtilityLibrary::reserve_lu(int lu) {
-  log("reserve_lu", {std::to_string(lu)});
+template <typename O>
+int UtilityLibrary<O>::reserve_lu(int lu) {
+  if (log_calls) log("reserve_lu", {std::to_string(lu)});
   logical_units.insert(lu);
   return 1;
 }
 
-int FakeUtilityLibrary::release_lu(int lu) {
-  log("release_lu", {std::to_string(lu)});
+template <typename O>
+int UtilityLibrary<O>::release_lu(int lu) {
+  if (log_calls) log("release_lu", {std::to_string(lu)});
   logical_units.erase(lu);
   return 1;
 }
 
-int FakeUtilityLibrary::name_is_available(const char* name) {
-  log("name_is_available", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::name_is_available(const char* name) {
+  if (log_calls) log("name_is_available", {text_arg(name)});
   return names.count(text_arg(name)) == 0 ? 1 : 0;
 }
 
-int FakeUtilityLibrary::reserve_name(const char* name) {
-  log("reserve_name", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::reserve_name(const char* name) {
+  if (log_calls) log("reserve_name", {text_arg(name)});
   names.insert(text_arg(name));
   return 1;
 }
 
-int FakeUtilityLibrary::release_name(const char* name) {
-  log("release_name", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::release_name(const char* name) {
+  if (log_calls) log("release_name", {text_arg(name)});
   names.erase(text_arg(name));
   return 1;
 }
 
-int FakeUtilityLibrary::visa_name_is_available(const char* name) {
-  log("visa_name_is_available", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::visa_name_is_available(const char* name) {
+  if (log_calls) log("visa_name_is_available", {text_arg(name)});
   return visa_names.count(text_arg(name)) == 0 ? 1 : 0;
 }
 
-int FakeUtilityLibrary::reserve_visa_name(const char* name) {
-  log("reserve_visa_name", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::reserve_visa_name(const char* name) {
+  if (log_calls) log("reserve_visa_name", {text_arg(name)});
   visa_names.insert(text_arg(name));
   return 1;
 }
 
-int FakeUtilityLibrary::release_visa_name(const char* name) {
-  log("release_visa_name", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::release_visa_name(const char* name) {
+  if (log_calls) log("release_visa_name", {text_arg(name)});
   visa_names.erase(text_arg(name));
   return 1;
 }
 
-EntryHandle FakeUtilityLibrary::set_entry_state(const char* key, const char* driver, int state) {
-  log("set_entry_state", {text_arg(key), text_arg(driver), std::to_string(state)});
+template <typename O>
+EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driver, int state) {
+  if (log_calls) log("set_entry_state", {text_arg(key), text_arg(driver), std::to_string(state)});
   if (null_entry_state || key == nullptr) return nullptr;
   std::unique_ptr<EntryHandleRecord>& record = handles_[key];
   if (!record) {
@@ -367,37 +464,38 @@ EntryHandle FakeUtilityLibrary::set_entry_state(const char* key, const char* dri
   return record.get();
 }
 
-int FakeUtilityLibrary::purge_entry(const char* key) {
-  log("purge_entry", {text_arg(key)});
+template <typename O>
+int UtilityLibrary<O>::purge_entry(const char* key) {
+  if (log_calls) log("purge_entry", {text_arg(key)});
   auto entry = store.find(text_arg(key));
   if (entry == store.end()) return 0;
   entry->second.clear();
   return 1;
 }
 
-int FakeUtilityLibrary::remove_entry(const char* key) {
-  log("remove_entry", {text_arg(key)});
+template <typename O>
+int UtilityLibrary<O>::remove_entry(const char* key) {
+  if (log_calls) log("remove_entry", {text_arg(key)});
   return store.erase(text_arg(key)) != 0 ? 1 : 0;
 }
 
-int FakeUtilityLibrary::get_entry_int(const char* key, const char* value, int dflt) {
-  log("get_entry_int", {text_arg(key), text_arg(value), std::to_string(dflt)});
+template <typename O>
+int UtilityLibrary<O>::get_entry_int(const char* key, const char* value, int dflt) {
+  if (log_calls) log("get_entry_int", {text_arg(key), text_arg(value), std::to_string(dflt)});
   const Value* stored = find(text_arg(key), text_arg(value));
   if (stored == nullptr) return dflt;
-  if (stored->binary) {
-    uint32_t number = 0;
-    for (std::size_t i = 0; i < stored->bytes.size() && i < 4; ++i) {
-      number |= static_cast<uint32_t>(stored->bytes[i]) << (8 * i);
-    }
-    return static_cast<int>(number);
-  }
+  if (stored->binary) return read_binary(stored->bytes, dflt, int_reading);
   if (stored->text.empty()) return dflt;
-  return parse_decimal(stored->text);
+  return int_reading == IntReading::tarnex32 ? tarnex32_decimal(stored->text, dflt)
+                                             : fake_decimal(stored->text);
 }
 
-int FakeUtilityLibrary::get_entry_string(const char* key, const char* value, const char* dflt,
-                                         char* buffer, int size) {
-  log("get_entry_string", {text_arg(key), text_arg(value), text_arg(dflt), std::to_string(size)});
+template <typename O>
+int UtilityLibrary<O>::get_entry_string(const char* key, const char* value, const char* dflt,
+                                        char* buffer, int size) {
+  if (log_calls) {
+    log("get_entry_string", {text_arg(key), text_arg(value), text_arg(dflt), std::to_string(size)});
+  }
   if (buffer == nullptr || size <= 0) return 0;
   if (string_reads == StringReads::failing) return 0;
   if (string_reads == StringReads::unterminated) {
@@ -405,58 +503,71 @@ int FakeUtilityLibrary::get_entry_string(const char* key, const char* value, con
     return size;
   }
   const Value* stored = find(text_arg(key), text_arg(value));
-  std::string result = stored != nullptr && !stored->binary ? stored->text
-                       : dflt != nullptr                    ? dflt
-                                                            : "";
-  std::size_t length = std::min(result.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, result.data(), length);
+  const char* text = dflt != nullptr ? dflt : "";
+  std::size_t length = std::strlen(text);
+  if (stored != nullptr && !stored->binary) {
+    text = stored->text.data();
+    length = stored->text.size();
+  }
+  length = std::min(length, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text, length);
   buffer[length] = '\0';
   return static_cast<int>(length);
 }
 
-int FakeUtilityLibrary::set_entry_string(const char* key, const char* value, const char* text) {
-  log("set_entry_string", {text_arg(key), text_arg(value), text_arg(text)});
+template <typename O>
+int UtilityLibrary<O>::set_entry_string(const char* key, const char* value, const char* text) {
+  if (log_calls) log("set_entry_string", {text_arg(key), text_arg(value), text_arg(text)});
   if (failing_writes) return 0;
   put_text(text_arg(key), text_arg(value), text_arg(text));
   return 1;
 }
 
-int FakeUtilityLibrary::visa_config_available(EntryHandle handle) {
-  log("visa_config_available", {handle == nullptr ? "null" : entry_handle_key(handle)});
+template <typename O>
+int UtilityLibrary<O>::visa_config_available(EntryHandle handle) {
+  if (log_calls) {
+    log("visa_config_available", {handle == nullptr ? "null" : entry_handle_key(handle)});
+  }
   return visa_config_answer;
 }
 
-int FakeUtilityLibrary::sync_visa_entry(int zero, const char* key) {
-  log("sync_visa_entry", {std::to_string(zero), text_arg(key)});
+template <typename O>
+int UtilityLibrary<O>::sync_visa_entry(int zero, const char* key) {
+  if (log_calls) log("sync_visa_entry", {std::to_string(zero), text_arg(key)});
   return 0;
 }
 
-int FakeUtilityLibrary::edit_visa_config(WindowHandle owner, EntryHandle handle) {
-  log("edit_visa_config", {handle == nullptr ? "null" : entry_handle_key(handle)});
+template <typename O>
+int UtilityLibrary<O>::edit_visa_config(WindowHandle owner, EntryHandle handle) {
+  if (log_calls) log("edit_visa_config", {handle == nullptr ? "null" : entry_handle_key(handle)});
   if (on_edit_visa_config) on_edit_visa_config(owner, handle);
   return 0;
 }
 
-int FakeUtilityLibrary::name_is_valid(const char* name) {
-  log("name_is_valid", {text_arg(name)});
+template <typename O>
+int UtilityLibrary<O>::name_is_valid(const char* name) {
+  if (log_calls) log("name_is_valid", {text_arg(name)});
   return fake_name_is_valid(name) ? 1 : 0;
 }
 
-int FakeUtilityLibrary::set_entry_value(const char* key, const char* value, int type,
-                                        const void* data, int size) {
-  std::string shown = "null";
-  if (data != nullptr) {
-    shown = "[";
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    for (int i = 0; i < size; ++i) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-      shown += hex;
+template <typename O>
+int UtilityLibrary<O>::set_entry_value(const char* key, const char* value, int type,
+                                       const void* data, int size) {
+  if (log_calls) {
+    std::string shown = "null";
+    if (data != nullptr) {
+      shown = "[";
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      for (int i = 0; i < size; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+        shown += hex;
+      }
+      shown += "]";
     }
-    shown += "]";
+    log("set_entry_value",
+        {text_arg(key), text_arg(value), std::to_string(type), shown, std::to_string(size)});
   }
-  log("set_entry_value",
-      {text_arg(key), text_arg(value), std::to_string(type), shown, std::to_string(size)});
   if (failing_writes) return 0;
   if (data == nullptr || size <= 0) {
     erase_value(text_arg(key), text_arg(value));
@@ -468,20 +579,26 @@ int FakeUtilityLibrary::set_entry_value(const char* key, const char* value, int 
   return 1;
 }
 
-// --- The bench ------------------------------------------------------------------------
+template class UtilityLibrary<OrderedLogged>;
+template class UtilityLibrary<HashedUnlogged>;
 
-EntryBench::EntryBench(bool visa) {
+// --- The fixture ----------------------------------------------------------------------
+
+template <typename Library>
+BasicEntryFixture<Library>::BasicEntryFixture(bool visa) {
   store.install(fake);
   set_visa_present(visa);
   context().boards.detection_done = true;
 }
 
-void EntryBench::set_visa_present(bool visa) {
+template <typename Library>
+void BasicEntryFixture<Library>::set_visa_present(bool visa) {
   context().settings.visa_present = visa ? 1 : 0;
   context().settings.visa_present_done = true;
 }
 
-void EntryBench::add_board(int number, bool configured) {
+template <typename Library>
+void BasicEntryFixture<Library>::add_board(int number, bool configured) {
   BoardSlot& slot = fake.context->boards.table.rows[number];
   slot.present = 1;
   slot.boardNumber = number;
@@ -489,8 +606,12 @@ void EntryBench::add_board(int number, bool configured) {
   ++fake.context->boards.detected_count;
 }
 
-bool EntryBench::configured(int number) const {
+template <typename Library>
+bool BasicEntryFixture<Library>::configured(int number) const {
   return fake.context->boards.table.rows[number].configured != 0;
 }
+
+template struct BasicEntryFixture<FakeUtilityLibrary>;
+template struct BasicEntryFixture<FastUtilityLibrary>;
 
 }  // namespace brisel::fakes

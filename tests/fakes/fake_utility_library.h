@@ -1,24 +1,30 @@
-// An in-memory stand-in for the configuration utility library: the entry store, the
+// The in-memory stand-in for the configuration utility library: the entry store, the
 // reservation record of names and logical units, the host's entry handles, a log of every
-// call and fault injection.
+// call and fault injection. One implementation in two configurations:
+//   fakes::FakeUtilityLibrary  ordered containers and the call log, for tests;
+//   fakes::FastUtilityLibrary  hash containers and no call log, for benchmarks (what they
+//                              measure is then the module's work, not the library's
+//                              bookkeeping).
+// Both answer every call alike; tests/native/utility_library_cases.h holds the table of
+// their answers beside tarnex32.dll's.
 //
 // Use:
 //   fakes::FakePlatform fake;
 //   fakes::FakeUtilityLibrary store;          // becomes the current instance
 //   store.install(fake);                       // fills fake.context->utility_table
-// or, with VISA and boards set up directly, fakes::EntryBench bench (at the end).
+// or, with VISA and boards set up directly, fakes::EntryFixture fixture (at the end).
 //   std::string key = store.add_entry({{"Name", "gpib0"}, {"LU", "32"}});
 //   ... run module code ...
 //   EXPECT_EQ(store.calls, (std::vector<std::string>{"get_entry_string(Intf1, Name, , 50)"}));
 //
-// The table holds plain C functions that route to the current instance, the one most
-// recently constructed and still alive (one at a time). Slots the module never calls stay
-// null.
+// The table holds plain C functions that route to the current instance of its
+// configuration, the one most recently constructed and still alive (one at a time). Slots
+// the module never calls stay null.
 //
-// Call log: every call through the table appends one line, "function(arg, arg, ...)", with
-// texts as they are (no quotes; an empty text shows as nothing, a null text as "null"),
-// integers in decimal, handles as the key text they carry, and set_entry_value data as hex
-// bytes in brackets ("[01]") or "null". Exactly:
+// Call log (log_calls): every call through the table appends one line,
+// "function(arg, arg, ...)", with texts as they are (no quotes; an empty text shows as
+// nothing, a null text as "null"), integers in decimal, handles as the key text they carry,
+// and set_entry_value data as hex bytes in brackets ("[01]") or "null". Exactly:
 //   create_interface_entry()                      lu_is_available(32)  reserve_lu(32)
 //   release_lu(32) name_is_available(gpib0)  reserve_name(gpib0)  release_name(gpib0)
 //   visa_name_is_available(GPIB0)  reserve_visa_name(GPIB0)  release_visa_name(GPIB0)
@@ -26,27 +32,27 @@
 //   get_entry_int(key, LU, -1)                    get_entry_string(key, Name, dflt, size)
 //   set_entry_string(key, Name, gpib0)            set_entry_value(key, EnableExport, 3, [01], 1)
 //   visa_config_available(key)  sync_visa_entry(0, key)  edit_visa_config(key) name_is_valid(gpib0)
+// call_count counts the calls through the table, logged or not.
 //
 // Behaviour of the slots:
-// - create_interface_entry makes a new empty entry with key "Intf<n>" (n = 1, 2, ...; never
-//   an existing key), copies the key into the 20-byte buffer and answers 1. With
+// - create_interface_entry makes a new empty entry with key "Intf<n>" (the lowest n from 1
+//   that is not an existing key), copies the key into the 20-byte buffer and answers 1. With
 //   failing_creates > 0 it answers 0, writes nothing and counts failing_creates down.
 // - *_is_available answer 1 when the name or logical unit is not in the reservation record;
 //   reserve_* add it, release_* take it away (both answer 1).
 // - name_is_valid answers 1 for a letter followed by letters and digits, at most 31 characters.
 // - set_entry_state keeps one EntryHandleRecord per key (key text first, active flag at offset
-//   32) and answers it: state 1 sets the flag, 0 clears it. With null_entry_state it answers
-//   null (the call is still logged).
+//   32) and answers it: state 1 sets the flag, any other clears it. With null_entry_state it
+//   answers null (the call is still logged).
 // - get_entry_string copies the stored text (or the default when the value is missing or not
 //   a text) into the buffer, at most size - 1 characters, always NUL-terminated; size <= 0
 //   writes nothing. Answers the number of characters copied.
-// - get_entry_int answers the stored decimal text as an integer (leading blanks and a sign,
-//   digits up to the first other character; 0 without digits; clamped to 32 bits); a
-//   missing value or an empty text gives the default; binary data gives its first up to four
-//   bytes, little-endian (so a single byte gives its value).
+// - get_entry_int: a missing value or an empty text gives the default; other values are read
+//   as int_reading says (below).
 // - set_entry_string stores a text value; set_entry_value with data stores binary bytes, with
 //   no data or size 0 removes the value ("cleared").
-// - purge_entry removes every value of the entry, remove_entry removes its key.
+// - purge_entry removes every value of the entry, remove_entry removes its key (each answers
+//   0 for a key that is not there).
 // - sync_visa_entry answers 0; visa_config_available answers visa_config_answer;
 //   edit_visa_config runs on_edit_visa_config when set and answers 0.
 #pragma once
@@ -57,6 +63,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "contract/binary_interface.h"
@@ -64,22 +72,57 @@
 
 namespace brisel::fakes {
 
-class FakeUtilityLibrary {
+// The configurations of UtilityLibrary: its containers, and whether it logs calls.
+struct OrderedLogged {
+  template <typename Key, typename Mapped>
+  using Map = std::map<Key, Mapped>;
+  template <typename Key>
+  using Set = std::set<Key>;
+  static constexpr bool kLogsCalls = true;
+};
+struct HashedUnlogged {
+  template <typename Key, typename Mapped>
+  using Map = std::unordered_map<Key, Mapped>;
+  template <typename Key>
+  using Set = std::unordered_set<Key>;
+  static constexpr bool kLogsCalls = false;
+};
+
+// How get_entry_int reads a stored value that is not plain decimal text. The contract leaves
+// this to the library; each reading is one stand-in's on purpose.
+enum class IntReading {
+  // The fake's own: leading white space and a sign, digits up to the first other character,
+  // 0 without digits, clamped to the 32-bit range; binary data gives its first up to four
+  // bytes, little-endian (so a single byte gives its value).
+  fake,
+  // tarnex32.dll's: leading blanks and TABs and a sign, digits up to the first other
+  // character; no digits, or a number outside the 32-bit range, gives the default; binary
+  // data of exactly one byte gives that byte, any other the default.
+  tarnex32,
+};
+
+template <typename Options>
+class UtilityLibrary {
  public:
+  template <typename Key, typename Mapped>
+  using Map = typename Options::template Map<Key, Mapped>;
+  template <typename Key>
+  using Set = typename Options::template Set<Key>;
+
   struct Value {
     bool binary = false;
     std::string text;            // a text value
     std::vector<uint8_t> bytes;  // a binary value
     int type = 0;                // the type code given to set_entry_value
   };
-  using Entry = std::map<std::string, Value>;  // value name -> value
+  using Entry = Map<std::string, Value>;  // value name -> value
 
-  FakeUtilityLibrary();
-  ~FakeUtilityLibrary();
-  FakeUtilityLibrary(const FakeUtilityLibrary&) = delete;
-  FakeUtilityLibrary& operator=(const FakeUtilityLibrary&) = delete;
+  UtilityLibrary();
+  ~UtilityLibrary();
+  UtilityLibrary(const UtilityLibrary&) = delete;
+  UtilityLibrary& operator=(const UtilityLibrary&) = delete;
 
-  static FakeUtilityLibrary* current();
+  static UtilityLibrary* current();
 
   // --- The table ------------------------------------------------------------------------
   // Fills the table as the library's get_tarnex_entry_pts_ex does (size word 172).
@@ -93,7 +136,7 @@ class FakeUtilityLibrary {
 
   // --- The store ------------------------------------------------------------------------
   // key -> entry; the fixed keys "Aliases" and "PARAMS" exist from the start.
-  std::map<std::string, Entry> store;
+  Map<std::string, Entry> store;
 
   // Adds an entry with text values under a new key (as create_interface_entry names it)
   // without logging; answers the key.
@@ -109,16 +152,23 @@ class FakeUtilityLibrary {
   std::vector<uint8_t> bytes(const std::string& key, const std::string& value) const;
 
   // --- The reservation record -----------------------------------------------------------
-  std::set<std::string> names;       // ZERN names in use
-  std::set<std::string> visa_names;  // VISA names in use
-  std::set<int> logical_units;       // logical units in use
+  Set<std::string> names;       // ZERN names in use
+  Set<std::string> visa_names;  // VISA names in use
+  Set<int> logical_units;       // logical units in use
+
+  // A contiguous run of count names taken, from where the defaults start: gpib<first> and
+  // GPIB<first> up to first + count - 1; and logical units first to first + count - 1.
+  void take_names(int first, int count);
+  void take_logical_units(int first, int count);
 
   // --- Handles --------------------------------------------------------------------------
   // The handle record set_entry_state keeps for the key, or null.
   EntryHandle handle(const std::string& key) const;
 
   // --- Call log -------------------------------------------------------------------------
+  bool log_calls = Options::kLogsCalls;
   std::vector<std::string> calls;
+  std::uint64_t call_count = 0;
   void clear_calls() { calls.clear(); }
   // The logged calls of one function, in order.
   std::vector<std::string> calls_of(const std::string& function) const;
@@ -135,6 +185,7 @@ class FakeUtilityLibrary {
   enum class StringReads { normal, failing, unterminated };
   StringReads string_reads = StringReads::normal;
   bool failing_writes = false;  // set_entry_string and set_entry_value store nothing, answer 0
+  IntReading int_reading = IntReading::fake;
   std::function<void(WindowHandle owner, EntryHandle handle)> on_edit_visa_config;
 
   // --- What the slots do (called by the table's functions) -------------------------------
@@ -164,26 +215,35 @@ class FakeUtilityLibrary {
  private:
   std::string new_key() const;
   const Value* find(const std::string& key, const std::string& value) const;
-  void log(const std::string& function, const std::vector<std::string>& args);
+  void log(const char* function, std::initializer_list<std::string> args);
 
-  std::map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;
-  FakeUtilityLibrary* previous_ = nullptr;
+  Map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;
+  UtilityLibrary* previous_ = nullptr;
+  static inline UtilityLibrary* current_ = nullptr;
 };
+
+using FakeUtilityLibrary = UtilityLibrary<OrderedLogged>;
+using FastUtilityLibrary = UtilityLibrary<HashedUnlogged>;
 
 // The module's rule for a well-formed ZERN name, as the fake applies it.
 bool fake_name_is_valid(const char* name);
 
-// A fresh module context over the fake seams with the fake library installed, VISA set as
+// A fresh module context over the fake seams with a utility library installed, VISA set as
 // given, and board detection counted as done (boards are declared with add_board).
-struct EntryBench {
-  explicit EntryBench(bool visa = true);
+template <typename Library>
+struct BasicEntryFixture {
+  explicit BasicEntryFixture(bool visa = true);
   ModuleContext& context() { return *fake.context; }
   void set_visa_present(bool visa);
   void add_board(int number, bool configured = false);
   bool configured(int number) const;
 
   FakePlatform fake;
-  FakeUtilityLibrary store;
+  Library store;
 };
+
+// Tests run on the fake; benchmarks on the fast library.
+using EntryFixture = BasicEntryFixture<FakeUtilityLibrary>;
+using FastEntryFixture = BasicEntryFixture<FastUtilityLibrary>;
 
 }  // namespace brisel::fakes

@@ -238,7 +238,7 @@ void check_stored(brisel::ModuleContext& context, const std::string& key, const 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const bool visa = input.ConsumeBool();
-  brisel::fakes::EntryBench bench(visa);
+  brisel::fakes::EntryFixture bench(visa);
   brisel::ModuleContext& context = bench.context();
   FakeUtilityLibrary& store = bench.store;
   g_host = HostList{};

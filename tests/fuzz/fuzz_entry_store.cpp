@@ -25,7 +25,7 @@
 namespace {
 
 using brisel::InterfaceRecord;
-using brisel::fakes::EntryBench;
+using brisel::fakes::EntryFixture;
 using brisel::fakes::FakeUtilityLibrary;
 
 void check(bool condition) {
@@ -151,7 +151,7 @@ std::string cut(const FakeUtilityLibrary& store, const std::string& key, const c
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const bool visa = input.ConsumeBool();
-  EntryBench bench(visa);
+  EntryFixture bench(visa);
   brisel::ModuleContext& context = bench.context();
   FakeUtilityLibrary& store = bench.store;
 

@@ -48,7 +48,7 @@ class AddUpdateTest : public ::testing::Test {
   fakes::FakeUtilityLibrary& store() { return bench.store; }
   std::vector<fakes::FakeUser::Box>& host_boxes() { return bench.fake.user.boxes; }
 
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   Lines lines;
   HostCallbacks callbacks = {&add_line, &remove_line};
 };
@@ -57,7 +57,7 @@ TEST_F(AddUpdateTest, SingleUnconfiguredBoardOpensTheNewEntryDialogAtOnceWhateve
   // Host bits 1 and 2 and others: the dialog still opens with defaults and creates a new
   // entry, never writing through a null handle.
   for (int flags : {0, 1, 3, 0x7F}) {
-    fakes::EntryBench fresh;
+    fakes::EntryFixture fresh;
     Lines fresh_lines;
     g_lines = &fresh_lines;
     fresh.context().callbacks = &callbacks;
@@ -164,7 +164,7 @@ TEST_F(AddUpdateTest, OldNiVersionShowsOnlyTheVersionMessageUnlessABoardIsDeclar
 
 TEST_F(AddUpdateTest, UpdateOpensTheEntryWithoutChecksWhateverTheFlags) {
   for (int flags : {0, 2, 0x7E}) {
-    fakes::EntryBench fresh;  // no board, no NI version: neither is checked
+    fakes::EntryFixture fresh;  // no board, no NI version: neither is checked
     Lines fresh_lines;
     g_lines = &fresh_lines;
     fresh.context().callbacks = &callbacks;

@@ -45,7 +45,7 @@ class AutoConfigureTest : public ::testing::Test {
   }
 
   HostCallbacks callbacks = {&record_line, &refuse_removal};
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
 };
 
 TEST_F(AutoConfigureTest, BoardsZeroAndOneWithVisa) {
@@ -129,7 +129,7 @@ TEST_F(AutoConfigureTest, VersionGate) {
   };
   for (const Case& c : cases) {
     g_lines.clear();
-    fakes::EntryBench fresh;
+    fakes::EntryFixture fresh;
     fresh.context().callbacks = &callbacks;
     fresh.add_board(3);
     fresh.context().boards.forced_board_count = c.declared ? 1 : 0;

@@ -161,7 +161,7 @@ class UtilityTableByOffsetTest : public ::testing::Test {
   }
   ~UtilityTableByOffsetTest() override { g_offsets.clear(); }
 
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
 };
 
 TEST_F(UtilityTableByOffsetTest, EachCallOfTheViewLandsOnItsOffsetWithItsArguments) {
@@ -315,7 +315,7 @@ int BRISEL_CDECL literal_remove_line(const char* row) {
 TEST(HostCallbacksLayoutTest, AddInterfaceLineIsSlotZero) {
   // The host's record as two plain pointers: slot 0 add_interface_line, slot 1 remove.
   void* record[2] = {as_slot(&literal_add_line), as_slot(&literal_remove_line)};
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(2);
   std::snprintf(bench.context().boards.ni_version_text,
                 sizeof bench.context().boards.ni_version_text, "%s", "2.0");

@@ -20,7 +20,7 @@ class BoardSelectDialogTest : public ::testing::Test {
   ModuleContext& context() { return bench.context(); }
   fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
 
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   CBoardSelectDialog dialog{bench.context(), nullptr};
 };
 

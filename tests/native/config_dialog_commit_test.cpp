@@ -78,7 +78,7 @@ class ConfigCommitTest : public ::testing::Test {
     return store().text(entry_handle_key(handle), name);
   }
 
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   Lines lines;
   HostCallbacks callbacks = {&add_line, &remove_line};
 };
@@ -203,7 +203,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
        "gpib3 - Logical Unit Number Conflict", kIdConfigLogicalUnitArrows},
   };
   for (const Refusal& refusal : refusals) {
-    fakes::EntryBench fresh;
+    fakes::EntryFixture fresh;
     fresh.add_board(3);
     Lines fresh_lines;
     g_lines = &fresh_lines;

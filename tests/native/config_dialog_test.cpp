@@ -33,7 +33,7 @@ struct StoredEntry {
 
 class ConfigDialogTest : public ::testing::Test {
  protected:
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   ModuleContext& context() { return bench.context(); }
   fakes::FakeUtilityLibrary& store() { return bench.store; }
   fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
@@ -213,7 +213,7 @@ TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
       {"32", {}, kSbPageUp, "32"},                    // other codes change nothing
   };
   for (const UnitStep& step : steps) {
-    fakes::EntryBench fresh;
+    fakes::EntryFixture fresh;
     std::string key = fresh.store.add_entry(
         {{"Name", "gpib0"}, {"VISAName", "GPIB0"}, {"VISAIntfType", "GPIB"}, {"LU", step.start}});
     EntryHandle handle = fresh.store.set_entry_state(key.c_str(), "nigpib", 0);

@@ -39,7 +39,7 @@ class DeleteEntryTest : public ::testing::Test {
     return accepted;
   }
 
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   std::string key;
 };
 
@@ -118,7 +118,7 @@ TEST(DeleteAcceptedEntryTest, BoardNumberTexts) {
       {" 2", 1, 2}, {"+2", 1, 2}, {"2abc", 1, 2}, {"0", 1, 0}, {"abc", 0, 0}, {"-", 0, 0},
   };
   for (const Case& c : cases) {
-    fakes::EntryBench bench;
+    fakes::EntryFixture bench;
     bench.add_board(0);
     bench.add_board(2);
     const std::string key = bench.store.add_entry(whole_entry("2", c.text));

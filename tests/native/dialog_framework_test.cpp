@@ -16,7 +16,7 @@ class DialogFrameworkTest : public ::testing::Test {
     dialog.m_boardName = "GPIB0";
     dialog.m_mode = MODE_NEW;
   }
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   CConfigDialog dialog{bench.context(), nullptr};
 };
 

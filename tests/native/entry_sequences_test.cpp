@@ -113,7 +113,7 @@ class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
 
 TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
   const Sequence& sequence = GetParam();
-  fakes::EntryBench bench(sequence.visa);
+  fakes::EntryFixture bench(sequence.visa);
   ModuleContext& context = bench.context();
   for (int board : sequence.boards) bench.add_board(board);
   std::snprintf(context.boards.ni_version_text, kNiVersionTextSize, "%s", "2.1");
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequ
 // Validated again, an accepted entry is only reported active: nothing is read, checked,
 // reserved or written, and no box is shown.
 TEST(EntrySequenceCallsTest, AcceptedEntryValidatedAgainOnlyReportsItsState) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   const std::string key = bench.store.add_entry(entry("gpib0", "GPIB0", "32", "0"));
   ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
@@ -295,7 +295,7 @@ TEST(EntrySequenceCallsTest, AcceptedEntryValidatedAgainOnlyReportsItsState) {
 
 // Keys name registry keys: another spelling of a remembered key is the same entry.
 TEST(RememberedEntriesTest, KeysCompareWithoutCase) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(3, /*configured=*/true);
   remember_entry(bench.context(), "intf3", 3);
   EXPECT_TRUE(entry_remembered(bench.context(), "INTF3"));

@@ -112,7 +112,7 @@ const char kParams[] =
     "IopenTimeout,IrqLoopDelay";
 
 TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   const std::string key = bench.store.add_entry({});
   const InterfaceRecord record = sample_record();
 
@@ -166,7 +166,7 @@ TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
 }
 
 TEST(WriteEntryTest, ComparedValuesAreWrittenOnlyWhenTheyDiffer) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   const std::string key =
       bench.store.add_entry({{"Name", "gpib30"}, {"LU", "035"}, {"Interface", "nigpib2"}});
   write_entry_values(bench.context(), key.c_str(), sample_record());
@@ -176,7 +176,7 @@ TEST(WriteEntryTest, ComparedValuesAreWrittenOnlyWhenTheyDiffer) {
 }
 
 TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndTheNameAndUnitAreReserved) {
-  fakes::EntryBench bench(/*visa=*/false);
+  fakes::EntryFixture bench(/*visa=*/false);
   const std::string key = bench.store.add_entry({});
   write_entry_values(bench.context(), key.c_str(), sample_record());
   EXPECT_FALSE(bench.store.has_value(key, "VISAName"));
@@ -214,7 +214,7 @@ TEST(WriteEntryTest, EnableExportKeepsItsLowByte) {
       {"negative text", {}, "-1", 0xFF},
   };
   for (const Case& c : cases) {
-    fakes::EntryBench bench;
+    fakes::EntryFixture bench;
     const std::string key = bench.store.add_entry({});
     if (!c.bytes.empty()) bench.store.put_bytes(key, "EnableExport", c.bytes);
     if (c.text != nullptr) bench.store.put_text(key, "EnableExport", c.text);
@@ -225,7 +225,7 @@ TEST(WriteEntryTest, EnableExportKeepsItsLowByte) {
 }
 
 TEST(CreateEntryTest, CreatesRegistersWritesMarksAndActivates) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(3);
   EntryHandle handle = nullptr;
   ASSERT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 1);
@@ -246,7 +246,7 @@ TEST(CreateEntryTest, CreatesRegistersWritesMarksAndActivates) {
 }
 
 TEST(CreateEntryTest, TwoCreationsRewriteTheDriverRegistrationWithTheSameTexts) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(3);
   bench.add_board(4);
   InterfaceRecord second = sample_record();
@@ -265,7 +265,7 @@ TEST(CreateEntryTest, TwoCreationsRewriteTheDriverRegistrationWithTheSameTexts) 
 }
 
 TEST(CreateEntryTest, FailedCreationWritesNothing) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(3);
   bench.store.failing_creates = 1;
   EntryHandle handle = reinterpret_cast<EntryHandle>(&bench);
@@ -276,7 +276,7 @@ TEST(CreateEntryTest, FailedCreationWritesNothing) {
 }
 
 TEST(CreateEntryTest, BoardWithoutRowLeavesTheEntryWrittenReservedAndInactive) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(2);
   EntryHandle handle = reinterpret_cast<EntryHandle>(&bench);
   EXPECT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 0);
@@ -289,7 +289,7 @@ TEST(CreateEntryTest, BoardWithoutRowLeavesTheEntryWrittenReservedAndInactive) {
 }
 
 TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   const std::string key =
       bench.store.add_entry({{"Name", "gpib3"}, {"VISAName", "GPIB3"}, {"VISAIntfType", "GPIBX"}});
   InterfaceRecord record = {};
@@ -318,7 +318,7 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
 }
 
 TEST(ReadEntryTest, WrittenRecordReadsBackWhole) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   const std::string key = bench.store.add_entry({});
   write_entry_values(bench.context(), key.c_str(), sample_record());
   InterfaceRecord record = {};
@@ -360,7 +360,7 @@ TEST(ReadEntryTest, UnusableEntries) {
       {"huge board number", true, with("BoardNumber", "99999999999999999999"), 0},
   };
   for (const Case& c : cases) {
-    fakes::EntryBench bench(c.visa);
+    fakes::EntryFixture bench(c.visa);
     const std::string key = bench.store.add_entry(c.values);
     InterfaceRecord record = {};
     EXPECT_EQ(read_entry_values(bench.context(), key.c_str(), record), c.result) << c.label;
@@ -380,7 +380,7 @@ TEST(ReservationTest, LogicalUnitIsTheIntegerReadingOfTheStoredText) {
   };
   for (const Case& c : cases) {
     const std::string label = c.text == nullptr ? "no value" : c.text;
-    fakes::EntryBench bench;
+    fakes::EntryFixture bench;
     std::map<std::string, std::string> values = {{"Name", "gpib0"}, {"VISAName", "GPIB0"}};
     if (c.text != nullptr) values["LU"] = c.text;
     const std::string key = bench.store.add_entry(values);
@@ -432,7 +432,7 @@ TEST(ReservationTest, PassesStopWithoutANameAndSkipAMissingVisaName) {
        {"release_name(gpib0)", "release_visa_name(GPIB0)"}},
   };
   for (const Case& c : cases) {
-    fakes::EntryBench bench(/*visa=*/false);  // the stored VISA name counts regardless
+    fakes::EntryFixture bench(/*visa=*/false);  // the stored VISA name counts regardless
     const std::string key = bench.store.add_entry(c.values);
     reserve_entry_names(bench.context(), key.c_str());
     EXPECT_EQ(bench.store.changes(), c.reserved) << c.label;

@@ -192,7 +192,7 @@ class StringReadFaultTest : public ::testing::Test {
     bench.add_board(0, /*configured=*/true);
     key = bench.store.add_entry(kWholeEntry);
   }
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   std::string key;
 };
 
@@ -269,7 +269,7 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
   Calls writes[2];
   for (bool failing : {false, true}) {
     SCOPED_TRACE(failing ? "failing writes" : "writes succeed");
-    fakes::EntryBench bench;
+    fakes::EntryFixture bench;
     bench.add_board(1);
     bench.store.failing_writes = failing;
     EntryHandle handle = nullptr;
@@ -317,7 +317,7 @@ TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChange
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    fakes::EntryBench bench;
+    fakes::EntryFixture bench;
     HostCallbacks callbacks = {&count_line, nullptr};
     bench.context().callbacks = &callbacks;
     std::snprintf(bench.context().boards.ni_version_text, kNiVersionTextSize, "%s", "2.0");

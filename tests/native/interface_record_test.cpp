@@ -13,7 +13,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-InterfaceRecord defaults_for(fakes::EntryBench& bench, int board_number) {
+InterfaceRecord defaults_for(fakes::EntryFixture& bench, int board_number) {
   InterfaceRecord record = {};
   record.boardNumber = board_number;
   fill_default_record(bench.context(), record);
@@ -21,7 +21,7 @@ InterfaceRecord defaults_for(fakes::EntryBench& bench, int board_number) {
 }
 
 TEST(DefaultRecordTest, BoardZeroWithNothingReserved) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   const InterfaceRecord record = defaults_for(bench, 0);
   EXPECT_STREQ(record.name, "gpib0");
   EXPECT_STREQ(record.visaName, "GPIB0");
@@ -39,7 +39,7 @@ TEST(DefaultRecordTest, BoardZeroWithNothingReserved) {
 }
 
 TEST(DefaultRecordTest, WithoutVisaTheVisaNameIsStillAskedForButShownAsNotAvailable) {
-  fakes::EntryBench bench(/*visa=*/false);
+  fakes::EntryFixture bench(/*visa=*/false);
   bench.store.visa_names.insert("GPIB0");
   const InterfaceRecord record = defaults_for(bench, 0);
   EXPECT_STREQ(record.name, "gpib1");
@@ -89,7 +89,7 @@ TEST(DefaultRecordTest, TakenNamesAndLogicalUnits) {
       {"names of other boards do not matter", 5, {"gpib0", "gpib4"}, {}, {}, "gpib5", "GPIB5", 37},
   };
   for (const Case& c : cases) {
-    fakes::EntryBench bench;
+    fakes::EntryFixture bench;
     bench.store.names = c.names;
     bench.store.visa_names = c.visa_names;
     bench.store.logical_units = c.logical_units;

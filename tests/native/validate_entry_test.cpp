@@ -58,7 +58,7 @@ class ValidateEntryTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ValidateEntryTest, OneWarningPerRejectionOrAcceptance) {
   const Case& c = GetParam();
-  fakes::EntryBench bench(c.visa);
+  fakes::EntryFixture bench(c.visa);
   for (int board : c.boards) bench.add_board(board);
   bench.store.names = c.names;
   bench.store.visa_names = c.visa_names;
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, ValidateEntryTest, ::testing::ValuesIn(kCases)
                          });
 
 TEST(ValidateEntryFlowTest, NoNameIsRejectedBeforeAnyOtherValueIsRead) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   const std::string key = bench.store.add_entry(without({"Name"}));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
@@ -190,7 +190,7 @@ TEST(ValidateEntryFlowTest, NoNameIsRejectedBeforeAnyOtherValueIsRead) {
 }
 
 TEST(ValidateEntryFlowTest, AcceptanceSequence) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   const std::string key = bench.store.add_entry(kWholeEntry);
   bench.store.put_text(key, "EnableExport", "257");
@@ -228,7 +228,7 @@ TEST(ValidateEntryFlowTest, AcceptanceSequence) {
 }
 
 TEST(ValidateEntryFlowTest, MissingVisaValuesAreMendedWithTheLowestFreeName) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   bench.store.visa_names = {"GPIB0", "GPIB1"};
   const std::string key = bench.store.add_entry(without({"VISAName", "VISAIntfType"}));
@@ -240,7 +240,7 @@ TEST(ValidateEntryFlowTest, MissingVisaValuesAreMendedWithTheLowestFreeName) {
 }
 
 TEST(ValidateEntryFlowTest, MendsStayWhenALaterCheckRejects) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   const std::string key = bench.store.add_entry(without({"VISAName", "VISAIntfType", "LU"}));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
@@ -250,7 +250,7 @@ TEST(ValidateEntryFlowTest, MendsStayWhenALaterCheckRejects) {
 }
 
 TEST(ValidateEntryFlowTest, WithoutVisaTheVisaValuesAreNeitherTestedNorWritten) {
-  fakes::EntryBench bench(/*visa=*/false);
+  fakes::EntryFixture bench(/*visa=*/false);
   bench.add_board(0);
   const std::string key = bench.store.add_entry(without({"VISAName", "VISAIntfType"}));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
@@ -263,7 +263,7 @@ TEST(ValidateEntryFlowTest, WithoutVisaTheVisaValuesAreNeitherTestedNorWritten) 
 // Accepted entries reserve their values, so the order of validation decides which of two
 // entries sharing a value is accepted.
 TEST(ValidateEntryOrderTest, TwoEntriesSharingAName) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   bench.add_board(1);
   const std::string first = bench.store.add_entry(kWholeEntry);
@@ -282,7 +282,7 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingAName) {
 TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
   for (bool visa : {true, false}) {
     SCOPED_TRACE(visa ? "VISA installed" : "VISA not installed");
-    fakes::EntryBench bench(visa);
+    fakes::EntryFixture bench(visa);
     bench.add_board(0);
     bench.add_board(1);
     Values first_values = kWholeEntry;

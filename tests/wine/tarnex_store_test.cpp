@@ -245,38 +245,6 @@ TEST_F(TarnexStoreTest, TextValuesRoundTripAsRegistryTexts) {
   EXPECT_EQ(get_string(key.c_str(), "Name"), "");
 }
 
-TEST_F(TarnexStoreTest, ReadTextsStayInsideTheBuffer) {
-  std::string key = create();
-  set_string(key.c_str(), "Name", "abcdefghij");
-  auto get = slot<GetEntryStringFn>(kGetEntryStringOffset);
-
-  struct Case {
-    const char* value;
-    const char* dflt;
-    int size;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"Name", "", 64, "abcdefghij"},  {"Name", "", 11, "abcdefghij"},
-      {"Name", "", 5, "abcd"},         {"Name", "", 1, ""},
-      {"Missing", "dflt", 64, "dflt"}, {"Missing", "default", 4, "def"},
-      {"Missing", nullptr, 8, ""},
-  };
-  for (const Case& c : cases) {
-    char buffer[80];
-    std::memset(buffer, '#', sizeof buffer);
-    get(key.c_str(), c.value, c.dflt, buffer, c.size);
-    EXPECT_STREQ(buffer, c.expected) << c.value << " " << c.size;
-    for (int i = c.size; i < static_cast<int>(sizeof buffer); ++i) ASSERT_EQ(buffer[i], '#');
-  }
-
-  char untouched[4] = {'#', '#', '#', '#'};
-  EXPECT_EQ(get(key.c_str(), "Name", "", untouched, 0), 0);
-  EXPECT_EQ(get(key.c_str(), "Name", "", untouched, -5), 0);
-  EXPECT_EQ(untouched[0], '#');
-  EXPECT_EQ(get(key.c_str(), "Name", "", nullptr, 16), 0);
-}
-
 TEST_F(TarnexStoreTest, StoredTextWithoutTerminatorReadsWhole) {
   std::string key = create();
   write_registry_raw(std::string(kInterfaces) + "\\" + key, "Name", REG_SZ, "gpib3", 5);
@@ -305,44 +273,15 @@ TEST_F(TarnexStoreTest, BinaryValuesAreStoredAndCleared) {
   EXPECT_EQ(registry_value(path, "EnableExport").data, std::vector<unsigned char>{1});
 }
 
-TEST_F(TarnexStoreTest, IntegersReadFromDecimalTextOneByteBinaryAndDword) {
+// Texts, bytes written by set_entry_value and missing values are in the table of
+// utility_library_conformance_test.cpp; a DWORD only the registry itself can store.
+TEST_F(TarnexStoreTest, IntegersReadFromADword) {
   std::string key = create();
   const std::string path = std::string(kInterfaces) + "\\" + key;
-  struct Case {
-    const char* text;
-    int expected;
-  };
-  const Case texts[] = {
-      {"32", 32},
-      {"  -7", -7},
-      {"+5", 5},
-      {"12abc", 12},
-      {"257", 257},
-      {"abc", -99},
-      {"", -99},
-      {"-", -99},
-      {"2147483647", 2147483647},
-      {"2147483648", -99},
-      {"-2147483648", INT32_MIN},
-      {"99999999999999", -99},
-  };
-  for (const Case& c : texts) {
-    set_string(key.c_str(), "LU", c.text);
-    EXPECT_EQ(get_int(key.c_str(), "LU", -99), c.expected) << '"' << c.text << '"';
-  }
-
-  unsigned char byte = 200;
-  write_registry_raw(path, "Byte", REG_BINARY, &byte, 1);
-  EXPECT_EQ(get_int(key.c_str(), "Byte", -1), 200);
-  unsigned char two[2] = {1, 2};
-  write_registry_raw(path, "TwoBytes", REG_BINARY, two, 2);
-  EXPECT_EQ(get_int(key.c_str(), "TwoBytes", -1), -1);
   DWORD dword = 12345;
   write_registry_raw(path, "Dword", REG_DWORD, &dword, sizeof dword);
   EXPECT_EQ(get_int(key.c_str(), "Dword", -1), 12345);
   EXPECT_EQ(get_string(key.c_str(), "Dword"), "12345");
-  EXPECT_EQ(get_int(key.c_str(), "Missing", 31), 31);
-  EXPECT_EQ(get_int("intf99", "LU", -1), -1);
 }
 
 TEST_F(TarnexStoreTest, PurgeAndRemoveTakeTheEntryAway) {
@@ -503,29 +442,6 @@ TEST_F(TarnexStoreTest, ReservationRecordStartsEmptyInEachProcessLoad) {
   get_entry_points_ = host<GetTarnexEntryPtsExFn>("get_tarnex_entry_pts_ex");
   ASSERT_EQ(get_entry_points_(&table_), 0);
   EXPECT_NE(slot<NameFn>(kNameIsAvailableOffset)("gpib0"), 0);
-}
-
-TEST_F(TarnexStoreTest, NameSyntaxIsALetterThenLettersAndDigits) {
-  auto valid = slot<NameFn>(kNameIsValidOffset);
-  struct Case {
-    std::string name;
-    int expected;
-  };
-  const Case cases[] = {
-      {"gpib0", 1},
-      {"G", 1},
-      {"a1b2c3", 1},
-      {std::string(31, 'x'), 1},
-      {std::string(32, 'x'), 0},
-      {"", 0},
-      {"0gpib", 0},
-      {"gpib_0", 0},
-      {"gpib 0", 0},
-      {"gpib-0", 0},
-      {"\xe9t", 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(valid(c.name.c_str()) != 0, c.expected == 1) << c.name;
-  EXPECT_EQ(valid(nullptr), 0);
 }
 
 TEST_F(TarnexStoreTest, BadKeysAndTextsAreRefusedWithoutHarm) {

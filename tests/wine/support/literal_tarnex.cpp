@@ -2,7 +2,10 @@
 // offsets, not from the shared header: every slot function knows the offset it was placed
 // at and writes "<offset> <name>(<arguments>)" to a log the test reads back. It keeps just
 // enough of a store (texts per entry, the names and units in use, one handle record per
-// entry) for the module's operations to run their course.
+// entry) for the module's operations to run their course. It is no model of the store's
+// answers (those are tarnex32.dll's and the fake's, in tests/native/utility_library_cases.h):
+// integers are read with atoi and binary values are not kept, since the module, the only
+// writer in its tests, stores decimal texts.
 //
 // Exports besides get_tarnex_entry_pts_ex:
 //   const char* literal_tarnex_log(void)   the log, one call per line

@@ -1,5 +1,6 @@
-// A module context over the fake seams with the fast utility library bound, VISA installed,
-// board detection counted as done, and the host's list callbacks registered.
+// What the benchmarks share besides the fixture (fakes::FastEntryFixture: the fake seams and
+// the fast utility library, VISA installed, board detection counted as done): the numbers of
+// names taken, a host that counts its lines, and the counters reported beside the times.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -8,12 +9,15 @@
 #include <cstdio>
 #include <string>
 
+#include "call_recording.h"
 #include "contract/module_context.h"
-#include "fake_platform.h"
-#include "fast_utility_library.h"
+#include "fake_utility_library.h"
 #include "stored_entry.h"
 
 namespace brisel::bench {
+
+using fakes::FastEntryFixture;
+using fakes::FastUtilityLibrary;
 
 // The numbers of names and logical units already taken that every growth benchmark runs
 // with: a contiguous run from where the defaults start. Their complexity N is the count plus
@@ -22,8 +26,14 @@ inline void taken_counts(benchmark::internal::Benchmark* benchmark) {
   for (int taken : {0, 100, 10000, 100000}) benchmark->Arg(taken);
 }
 
-// A host whose list callbacks only count.
+// A host whose list callbacks only count, registered with the fixture's module context; the
+// host's start-up has also found NI-488.2 2.0, which automatic configuration asks for.
 struct CountingHost {
+  explicit CountingHost(FastEntryFixture& fixture) {
+    fixture.context().callbacks = &callbacks;
+    std::snprintf(fixture.context().boards.ni_version_text,
+                  sizeof fixture.context().boards.ni_version_text, "%s", "2.0");
+  }
   static int lines;
   static int BRISEL_CDECL add_line(const char*, EntryHandle) { return ++lines; }
   static int BRISEL_CDECL remove_line(const char*) { return --lines; }
@@ -31,36 +41,10 @@ struct CountingHost {
 };
 inline int CountingHost::lines = 0;
 
-struct ModuleBench {
-  explicit ModuleBench(bool visa = true) {
-    library.install(context());
-    context().settings.visa_present = visa ? 1 : 0;
-    context().settings.visa_present_done = true;
-    context().boards.detection_done = true;
-    std::snprintf(context().boards.ni_version_text, sizeof context().boards.ni_version_text, "%s",
-                  "2.0");
-    context().callbacks = &host.callbacks;
-  }
-  ModuleContext& context() { return *fake.context; }
-
-  void add_board(int number) {
-    BoardSlot& slot = context().boards.table.rows[number];
-    slot.present = 1;
-    slot.boardNumber = number;
-    slot.configured = 0;
-    ++context().boards.detected_count;
-  }
-
-  // A complete, valid entry for board 0 with the defaults' names and logical unit.
-  std::string add_valid_entry(const char* name = "gpib0", const char* visa_name = "GPIB0",
-                              const char* logical_unit = "32") {
-    return library.add_entry(fakes::whole_entry(name, visa_name, logical_unit));
-  }
-
-  fakes::FakePlatform fake;
-  FastUtilityLibrary library;
-  CountingHost host;
-};
+// A complete, valid entry for board 0 with the defaults' names and logical unit.
+inline std::string add_valid_entry(FastEntryFixture& fixture) {
+  return fixture.store.add_entry(fakes::whole_entry("gpib0", "GPIB0", "32"));
+}
 
 // Frees the defaults' names for board 0 and logical unit 32, which accepting or creating the
 // entry of board 0 reserved: the record is back as before, for the next round.
@@ -73,21 +57,19 @@ inline void free_names(FastUtilityLibrary& library) {
 // Library calls made per iteration, as a counter next to the time.
 inline void report_calls(benchmark::State& state, const FastUtilityLibrary& library,
                          std::uint64_t before) {
-  state.counters["calls"] = benchmark::Counter(static_cast<double>(library.calls - before),
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(library.call_count - before),
                                                benchmark::Counter::kAvgIterations);
 }
 
-// The replay's own cost per round (reading the recording), as the counter walk_us: the
-// library's share of an action is its replay less this.
-inline void report_walk(benchmark::State& state, const FastUtilityLibrary::Recording& recording) {
+// The replay's own cost per round (reading the recording), as the counter walk_us beside
+// the replay's time, for a reader who wants to tell the two apart; no budget uses it.
+inline void report_walk(benchmark::State& state, const Recording& recording) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point now = start;
   std::size_t rounds = 0;
   while (now - start < std::chrono::milliseconds(20)) {
-    for (int batch = 0; batch < 64; ++batch) {
-      benchmark::DoNotOptimize(FastUtilityLibrary::walk(recording));
-    }
+    for (int batch = 0; batch < 64; ++batch) benchmark::DoNotOptimize(walk(recording));
     rounds += 64;
     now = Clock::now();
   }
