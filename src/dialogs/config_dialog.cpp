@@ -158,6 +158,8 @@ void CConfigDialog::open_existing_entry() {
   if (entry_handle_active(m_handle) != 0) {
     release_entry_names(context(), entry_handle_key(m_handle));
     m_namesReleased = true;
+  } else {
+    m_openedInactive = true;
   }
 }
 

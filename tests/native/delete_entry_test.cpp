@@ -47,7 +47,7 @@ TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard
   EXPECT_EQ(unconfigured_board_count(bench.context()), 0);
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf2, BoardNumber, , 10)",
+                                   "get_entry_string(Intf2, BoardNumber, , 257)",
                                    "get_entry_string(Intf2, Name, , 32)",
                                    "release_name(gpib2)",
                                    "get_entry_string(Intf2, VISAName, , 32)",
@@ -116,6 +116,8 @@ TEST(DeleteAcceptedEntryTest, BoardNumberTexts) {
   };
   const Case cases[] = {
       {" 2", 1, 2}, {"+2", 1, 2}, {"2abc", 1, 2}, {"0", 1, 0}, {"abc", 0, 0}, {"-", 0, 0},
+      // Read whole by both: board 2, not the board 0 of its first nine characters.
+      {"0000000002", 1, 2},
   };
   for (const Case& c : cases) {
     fakes::EntryBench bench;

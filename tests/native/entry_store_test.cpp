@@ -192,7 +192,8 @@ TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndTheNameAndUnitAreReserved) {
   EXPECT_STREQ(read.visaName, "n/a");
   EXPECT_STREQ(read.visaIntfType, "");
   EXPECT_EQ(bench.store.calls_of("get_entry_string"),
-            (Calls{"get_entry_string(Intf1, Name, , 32)"}));
+            (Calls{"get_entry_string(Intf1, Name, , 33)",
+                   "get_entry_string(Intf1, BoardNumber, , 257)"}));
 
   bench.store.clear_calls();
   release_entry_names(bench.context(), key.c_str());
@@ -295,11 +296,11 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
   InterfaceRecord record = {};
   ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), record), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf1, Name, , 32)",
-                                   "get_entry_string(Intf1, VISAName, , 32)",
+                                   "get_entry_string(Intf1, Name, , 33)",
+                                   "get_entry_string(Intf1, VISAName, , 33)",
                                    "get_entry_string(Intf1, VISAIntfType, , 5)",
                                    "get_entry_int(Intf1, LU, -1)",
-                                   "get_entry_int(Intf1, BoardNumber, 0)",
+                                   "get_entry_string(Intf1, BoardNumber, , 257)",
                                    "get_entry_int(Intf1, BusAddress, 31)",
                                    "get_entry_int(Intf1, SystemController, 1)",
                                    "get_entry_int(Intf1, StartWithRENTrue, 1)",

@@ -211,7 +211,7 @@ TEST(ValidateEntryFlowTest, AcceptanceSequence) {
                                    "get_entry_string(Intf1, StartWithRENTrue, , 256)",
                                    "get_entry_string(Intf1, IopenTimeout, , 256)",
                                    "get_entry_string(Intf1, IrqLoopDelay, , 256)",
-                                   "get_entry_string(Intf1, BoardNumber, , 10)",
+                                   "get_entry_string(Intf1, BoardNumber, , 257)",
                                    "get_entry_string(Intf1, Name, , 32)",
                                    "reserve_name(gpib0)",
                                    "get_entry_string(Intf1, VISAName, , 32)",
