@@ -247,7 +247,9 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
     EXPECT_EQ(configured_boards(context), step.configured);
     EXPECT_EQ(held(bench.store), step.held);
     EXPECT_EQ(stored_keys(bench.store), step.stored);
-    if (!step.values.empty()) EXPECT_EQ(stored_values(bench.store), step.values);
+    if (!step.values.empty()) {
+      EXPECT_EQ(stored_values(bench.store), step.values);
+    }
   }
   g_rows = nullptr;
   start_up_again(sequence, bench.store);
