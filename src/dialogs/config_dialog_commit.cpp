@@ -18,7 +18,6 @@ namespace brisel {
 namespace {
 
 constexpr int kCommitTextSize = 256;
-constexpr int32_t kMissingLogicalUnit = -1;
 constexpr int kCommitCaptionSize = 64;
 
 // False when the text does not fit the record's field.

@@ -26,7 +26,6 @@ enum : int {
   kNameTextSize = 32,
   kVisaIntfTypeTextSize = 5,
   kDecimalTextSize = 12,
-  kMissingLogicalUnit = -1,
   // A text one longer than its field holds, so that a longer stored text shows.
   kWholeNameTextSize = kNameTextSize + 1,
   // The longest "BoardNumber" text read whole, and its buffer with room to see a longer one.
@@ -172,7 +171,7 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
     record.visaIntfType[0] = '\0';
   }
 
-  record.logicalUnit = store.get_entry_int(key, "LU", -1);
+  record.logicalUnit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
   // Read as validation and delete read it; missing or without digits it is board 0.
   if (read_board_number(context, key, &record.boardNumber) == BoardNumberReading::kTooLong) {
     return 0;

@@ -134,8 +134,8 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
     return reject_with(context, key, caption);
   }
 
-  const int logical_unit = store.get_entry_int(key, "LU", -1);
-  if (logical_unit == -1) {
+  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  if (logical_unit == kMissingLogicalUnit) {
     report_invalid_entry(context, name);
     return reject(context, key);
   }
