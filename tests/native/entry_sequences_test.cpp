@@ -145,7 +145,7 @@ std::set<int> configured_boards(ModuleContext& context) {
 // of the accepted entries, each held by one of them only.
 void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous) {
   SCOPED_TRACE("fresh start-up");
-  fakes::EntryBench bench(sequence.visa);
+  fakes::EntryFixture bench(sequence.visa);
   for (int board : sequence.boards) bench.add_board(board);
   bench.store.store = previous.store;
   Texts accepted;

@@ -75,10 +75,10 @@ TEST(IntegerReadingTest, ValidationRewritesEnableExportFromItsReading) {
   }
 }
 
-// Opening an existing entry reads it: a board number beyond the 32-bit range is board
-// 2147483647 to the fake (unreadable: outside 0 to 9) and the default, board 0, to
-// tarnex32.dll; a bus address without digits is 0 to the fake and the default 31 to
-// tarnex32.dll.
+// Opening an existing entry reads it: a bus address without digits is 0 to the fake and the
+// default 31 to tarnex32.dll. The board number is the module's own reading of the stored
+// text whatever the library answers: one beyond the 32-bit range is board 2147483647 under
+// both readings (unreadable: outside 0 to 9), as validation and delete read it.
 TEST(IntegerReadingTest, ReadingAnEntryForTheDialog) {
   struct Case {
     const char* value;
@@ -89,7 +89,7 @@ TEST(IntegerReadingTest, ReadingAnEntryForTheDialog) {
     int tarnex32_field;
   };
   const Case cases[] = {
-      {"BoardNumber", "99999999999999999999", 0, 2147483647, 1, 0},
+      {"BoardNumber", "99999999999999999999", 0, 2147483647, 0, 2147483647},
       {"BusAddress", "abc", 1, 0, 1, 31},
       {"IopenTimeout", "-", 1, 0, 1, 10000},
   };

@@ -320,7 +320,7 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
 // One board, one entry: a later entry for a board an accepted entry holds is rejected, with
 // nothing of it reserved, and the board stays with the first.
 TEST(ValidateEntryOrderTest, TwoEntriesOnOneBoard) {
-  fakes::EntryBench bench;
+  fakes::EntryFixture bench;
   bench.add_board(0);
   const std::string first = bench.store.add_entry(kWholeEntry);
   const std::string second = bench.store.add_entry(fakes::whole_entry("bench", "GPIB7", "40", "0"));
