@@ -18,6 +18,7 @@ readonly PACKAGES=(
   "wine:wine"
   "wine32:i386:-"
   "wine64:-"
+  "fonts-wine:-"
   "xvfb:xvfb-run"
   "xauth:xauth"
   "clang:clang"

@@ -87,6 +87,8 @@ if [ "$own_session" -eq 1 ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "=== creating the 32-bit Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1
 fi
+# Windows' font metrics, as every prefix of the project has them (a test prefix already has).
+"$ROOT/scripts/wine-fonts.sh"
 
 # A scratch installation: the host's folder and the suite's base directories inside the
 # prefix, and one private HKEY_LOCAL_MACHINE per installation under HKCU (--hklm).
