@@ -24,7 +24,7 @@ readonly PACKAGES=(
   "clang:clang"
   "libclang-rt-dev:-"
   "clang-format:clang-format"
-  "imagemagick:convert"
+  "imagemagick:identify"
 )
 
 as_root() {
