@@ -14,6 +14,7 @@
 #include "boards/ni_enumeration.h"
 #include "contract/binary_interface.h"
 #include "contract/module_context.h"
+#include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "settings/install_settings.h"
 
@@ -159,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       library.symbols["EnumerateGpibInterfaces"] =
           reinterpret_cast<void*>(&fuzz_enumerate_gpib_interfaces);
     }
-    fake.libraries.libraries["GPIBN32.DLL"] = library;
-    if (library_kind == 2) fake.libraries.only_in_current_directory.insert("GPIBN32.DLL");
+    fake.libraries.libraries[library_kind == 2 ? brisel::fakes::kCurrentDirectoryEnumerationPath
+                                               : brisel::fakes::kInstalledEnumerationPath] = library;
   }
   fake.memory.fail = input.ConsumeIntegralInRange(0, 7) == 0;
   g_script.fill = input.ConsumeIntegral<uint8_t>();
