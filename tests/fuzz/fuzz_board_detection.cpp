@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FakePlatform probe;
   probe.registry = fake.registry;
-  char long_path[256];
-  const bool path_formed = brisel::path_under_base_directory(*probe.context, "\\plinth\\plinth.ini",
-                                                             long_path, sizeof long_path);
+  char long_path[brisel::kPathTextSize];
+  const bool path_formed =
+      brisel::path_under_base_directory(*probe.context, "\\plinth\\plinth.ini", long_path);
 
   // Its short form, which may not fit; the INI file under the path the module reads, or
   // under the other one, or nowhere.
@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (path_formed && input.ConsumeBool()) {
     std::string short_form = input.ConsumeBool()
                                  ? std::string("C:\\QUORRA~1\\plinth\\plinth.ini")
-                                 : std::string(input.ConsumeIntegralInRange<size_t>(1, 300), 's');
+                                 : std::string(input.ConsumeIntegralInRange<size_t>(1, 900), 's');
     fake.profile.short_forms[long_path] = short_form;
-    if (short_form.size() < 256) read_path = short_form;
+    if (short_form.size() < brisel::kPathTextSize) read_path = short_form;
   }
   std::string ini_path;
   switch (input.ConsumeIntegralInRange(0, 2)) {
@@ -161,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           reinterpret_cast<void*>(&fuzz_enumerate_gpib_interfaces);
     }
     fake.libraries.libraries[library_kind == 2 ? brisel::fakes::kCurrentDirectoryEnumerationPath
-                                               : brisel::fakes::kInstalledEnumerationPath] = library;
+                                               : brisel::fakes::kInstalledEnumerationPath] =
+        library;
   }
   fake.memory.fail = input.ConsumeIntegralInRange(0, 7) == 0;
   g_script.fill = input.ConsumeIntegral<uint8_t>();

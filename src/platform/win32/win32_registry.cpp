@@ -34,9 +34,9 @@ Registry::Query Win32Registry::query_value(Key key, const char* name, void* data
 }
 
 Registry::Query Win32Registry::query_value_wide(Key key, const char* name, void* data,
-                                               uint32_t* size) {
+                                                uint32_t* size) {
   DWORD length = *size;
-  LONG result = RegQueryValueExW(static_cast<HKEY>(key), wide_from_ansi(name).c_str(), nullptr,
+  LONG result = RegQueryValueExW(static_cast<HKEY>(key), wide_from_ansi(name).data(), nullptr,
                                  nullptr, static_cast<BYTE*>(data), &length);
   if (result == ERROR_MORE_DATA) return Query::too_large;
   if (result != ERROR_SUCCESS) return Query::missing;

@@ -4,27 +4,27 @@
 
 namespace brisel {
 
-bool wide_from_utf8(const char* text, std::wstring& wide) {
+bool wide_from_utf8(const char* text, WideText& wide) {
   wide.clear();
-  if (text[0] == '\0') return true;
+  if (text[0] == '\0') return false;
   int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
   if (length <= 0) return false;
   wide.assign(static_cast<std::size_t>(length), L'\0');
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &wide[0], length) != length) {
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide.data(), length) != length) {
     wide.clear();
     return false;
   }
-  wide.resize(static_cast<std::size_t>(length - 1));  // without the NUL
   return true;
 }
 
-std::wstring wide_from_ansi(const char* text) {
-  std::wstring wide;
+WideText wide_from_ansi(const char* text) {
+  WideText wide(1, L'\0');
   int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
   if (length <= 1) return wide;
   wide.assign(static_cast<std::size_t>(length), L'\0');
-  length = MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
-  wide.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+  if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length) != length) {
+    wide.assign(1, L'\0');
+  }
   return wide;
 }
 

@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
 namespace brisel {
 
-// A UTF-8 text as UTF-16; false when it is not valid UTF-8.
-bool wide_from_utf8(const char* text, std::wstring& wide);
+// UTF-16 texts are held in vectors with their NUL (std::wstring would bring a runtime
+// object into the DLL that the shipped build keeps out).
+using WideText = std::vector<wchar_t>;
+
+// A UTF-8 text as UTF-16; false, with wide empty, when it is not valid UTF-8 or is empty.
+bool wide_from_utf8(const char* text, WideText& wide);
 
 // A text of the system code page as UTF-16.
-std::wstring wide_from_ansi(const char* text);
+WideText wide_from_ansi(const char* text);
 
 // length UTF-16 units as UTF-8 in buffer, NUL-terminated; false, with buffer empty, when
 // they are not valid UTF-16 (a lone surrogate) or do not fit in size bytes.
