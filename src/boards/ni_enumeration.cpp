@@ -41,7 +41,8 @@ Libraries::Handle load_from(Libraries& libraries, const char* directory) {
   const char* separator =
       length > 0 && (directory[length - 1] == '\\' || directory[length - 1] == '/') ? "" : "\\";
   char path[kLibraryPathSize];
-  int formed = std::snprintf(path, sizeof path, "%s%s%s", directory, separator, kEnumerationLibrary);
+  int formed =
+      std::snprintf(path, sizeof path, "%s%s%s", directory, separator, kEnumerationLibrary);
   if (formed < 0 || static_cast<std::size_t>(formed) >= sizeof path) return nullptr;
   return libraries.load(path);
 }

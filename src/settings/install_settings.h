@@ -21,10 +21,7 @@ int visa_present(ModuleContext& context);
 
 // Paths the module forms under the base directory: UTF-8, of at most 259 UTF-16 units, the
 // most that the plain file and library calls take (MAX_PATH with the NUL).
-enum : int {
-  kPathCharacters = 260,
-  kPathTextSize = utf8_size_for_units(kPathCharacters)
-};
+enum : int { kPathCharacters = 260, kPathTextSize = utf8_size_for_units(kPathCharacters) };
 
 // Forms the base directory followed by relative_path (which starts with a backslash) in
 // path; a base that is not fully qualified is anchored as anchor_base_directory says (on

@@ -24,7 +24,8 @@ bool utf8_from_utf16(const unsigned char* units, std::size_t count, char* buffer
   std::size_t stored = 0;
   for (std::size_t index = 0; index < count; ++index) {
     uint32_t code = unit_at(units, index);
-    if (is_high_surrogate(code) && index + 1 < count && is_low_surrogate(unit_at(units, index + 1))) {
+    if (is_high_surrogate(code) && index + 1 < count &&
+        is_low_surrogate(unit_at(units, index + 1))) {
       code = 0x10000 + ((code - 0xD800) << 10) + (unit_at(units, ++index) - 0xDC00);
     } else if (is_high_surrogate(code) || is_low_surrogate(code)) {
       buffer[0] = '\0';

@@ -160,7 +160,9 @@ TEST_F(InstallSettingsTest, PathThatWouldNotFitIsNotCut) {
 TEST_F(InstallSettingsTest, BaseDirectoryOutsideTheCodePageIsReadWhole) {
   const std::string base = "C:\\Łódź\\Quorra";
   fake.registry.put_wide_string(kRoot, "BaseDir", base);
-  ASSERT_EQ(fake.registry.string_value(kRoot, "BaseDir"), "C:\\?\xF3" "d?\\Quorra");
+  ASSERT_EQ(fake.registry.string_value(kRoot, "BaseDir"),
+            "C:\\?\xF3"
+            "d?\\Quorra");
   EXPECT_EQ(std::string(base_directory(context())), base);
   char path[kPathTextSize];
   ASSERT_TRUE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path));
@@ -184,7 +186,7 @@ TEST_F(InstallSettingsTest, BaseDirectoryWithAnUnpairedSurrogateFormsNoPath) {
 // Lengths count as Windows counts them, in UTF-16 units, whatever the script: a base
 // directory of up to 259 is read, a path of up to 259 is formed.
 TEST_F(InstallSettingsTest, LengthsAreCountedInCharactersNotBytes) {
-  const std::string kana = "\xE3\x82\xBD";  // one unit, three bytes in UTF-8
+  const std::string kana = "\xE3\x82\xBD";      // one unit, three bytes in UTF-8
   const std::string clef = "\xF0\x9D\x84\x9E";  // two units (a surrogate pair), four bytes
   auto repeated = [](const std::string& text, std::size_t times) {
     std::string result;
@@ -269,8 +271,7 @@ TEST_F(InstallSettingsTest, PathsUnderEveryFormOfBaseDirectory) {
     fresh.libraries.application_directory_path = c.host;
     if (c.stored != nullptr) fresh.registry.put_string(kRoot, "BaseDir", c.stored);
     char path[kPathTextSize];
-    bool formed =
-        path_under_base_directory(*fresh.context, "\\plinth\\tarnex32.dll", path);
+    bool formed = path_under_base_directory(*fresh.context, "\\plinth\\tarnex32.dll", path);
     EXPECT_EQ(formed, c.path != nullptr);
     EXPECT_EQ(std::string(path), c.path != nullptr ? c.path : "");
   }
