@@ -262,7 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(fake.memory.live_blocks == 0);
   check(fake.registry.open_keys() == 0);
   check(probe.registry.open_keys() == 0);
-  check(fake.libraries.loaded_paths.empty());
+  // Never the library where only the current directory has it.
+  for (const std::string& path : fake.libraries.loaded_paths) {
+    check(path != brisel::fakes::kCurrentDirectoryEnumerationPath);
+  }
 
   // Some boards get entries; the table's answers follow the marks.
   int32_t unconfigured = 0;
