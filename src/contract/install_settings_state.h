@@ -19,7 +19,8 @@ struct InstallSettings {
   char root[kSettingsTextSize] = {};
   bool root_done = false;
   char base_directory[kBaseDirectoryTextSize] = {};  // UTF-8
-  bool base_directory_unusable = false;  // stored, but too long to be read whole, or no text
+  // Stored, but too long to be read whole, or with an unpaired surrogate (no UTF-8 text).
+  bool base_directory_unusable = false;
   bool base_directory_done = false;
   int visa_present = 0;
   bool visa_present_done = false;

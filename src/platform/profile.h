@@ -1,5 +1,6 @@
-// Profile seam: INI reading and short path names. Paths are UTF-8 (read through the wide
-// calls); sections, keys and values are texts of the system code page, as the ANSI calls have them.
+// Profile seam: INI reading and short path names. Paths are UTF-8 (used through the wide
+// calls); sections, keys and values are texts of the system code page, as the ANSI calls
+// have them.
 #pragma once
 
 #include <cstdint>
