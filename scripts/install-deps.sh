@@ -19,6 +19,7 @@ readonly PACKAGES=(
   "wine32:i386:-"
   "wine64:-"
   "fonts-wine:-"
+  "locales:-"
   "xvfb:xvfb-run"
   "xauth:xauth"
   "clang:clang"

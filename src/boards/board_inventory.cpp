@@ -12,7 +12,7 @@ namespace brisel {
 
 namespace {
 
-enum : int { kIniPathSize = 256, kIniValueSize = 82, kCaptionSize = 256, kBoardListSize = 512 };
+enum : int { kIniValueSize = 82, kCaptionSize = 256, kBoardListSize = 512 };
 
 constexpr char kIniRelativePath[] = "\\plinth\\plinth.ini";
 constexpr char kIniSection[] = "CfgNi488";
@@ -43,9 +43,9 @@ void format_board_name(char* name, std::size_t size, int32_t board_number) {
 
 // The INI file's path in its short form when it has one. False when the base directory is
 // too long to form the path: the file then counts as missing.
-bool form_ini_path(ModuleContext& context, char path[kIniPathSize]) {
-  if (!path_under_base_directory(context, kIniRelativePath, path, kIniPathSize)) return false;
-  char short_form[kIniPathSize];
+bool form_ini_path(ModuleContext& context, char (&path)[kPathTextSize]) {
+  if (!path_under_base_directory(context, kIniRelativePath, path)) return false;
+  char short_form[kPathTextSize];
   uint32_t length = context.platform.profile.short_path(path, short_form, sizeof short_form);
   if (length > 0 && length < sizeof short_form) std::memcpy(path, short_form, length + 1);
   return true;
@@ -75,7 +75,7 @@ void show_board_message(ModuleContext& context, const char* caption) {
 
 int32_t detect_boards(ModuleContext& context) {
   BoardInventory& boards = context.boards;
-  char path_buffer[kIniPathSize];
+  char path_buffer[kPathTextSize];
   const char* path = form_ini_path(context, path_buffer) ? path_buffer : nullptr;
 
   int32_t count = 0;

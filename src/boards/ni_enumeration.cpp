@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "contract/binary_interface.h"
 #include "contract/module_context.h"
+#include "settings/base_anchor.h"
 
 namespace brisel {
 
@@ -14,7 +16,9 @@ constexpr char kEnumerationLibrary[] = "GPIBN32.DLL";
 constexpr char kEnumerationExport[] = "EnumerateGpibInterfaces";
 constexpr char kNiKey[] = "SOFTWARE\\National Instruments\\NI-488.2M";
 constexpr char kNiVersionValue[] = "CurrentVersion";
-enum : uint32_t { kVersionReadSize = 32, kLibraryPathSize = 260 };
+enum : uint32_t { kVersionReadSize = 32 };
+// Room for a directory of up to 259 UTF-16 units in UTF-8, and the file name after it.
+constexpr std::size_t kLibraryPathSize = utf8_size_for_units(kSettingsTextSize) + 16;
 
 constexpr char kVersionMessageFormat[] =
     "This interface requires the installation of the\nNational Instruments NI-488.2 GPIB "
@@ -29,22 +33,49 @@ int32_t read_int32(const unsigned char* buffer, int32_t offset) {
   return value;
 }
 
-// Loads the library from the application directory, then system32, and from nowhere else.
-// Where the loader cannot confine its search to those two (Windows 7 without its loader
-// update), each is tried by full path in the same order; a directory whose path does not
-// fit is skipped, never cut.
+// A directory of the search, by full path: one that depends on the current directory or
+// drive ("", ".", "bin", "\\bin", "C:bin") is skipped, as is one whose path would not fit.
+Libraries::Handle load_from(Libraries& libraries, const char* directory) {
+  if (!is_fully_qualified(directory)) return nullptr;
+  std::size_t length = std::strlen(directory);
+  const char* separator =
+      length > 0 && (directory[length - 1] == '\\' || directory[length - 1] == '/') ? "" : "\\";
+  char path[kLibraryPathSize];
+  int formed =
+      std::snprintf(path, sizeof path, "%s%s%s", directory, separator, kEnumerationLibrary);
+  if (formed < 0 || static_cast<std::size_t>(formed) >= sizeof path) return nullptr;
+  return libraries.load(path);
+}
+
+// Finds the library as the system's search would, less the current directory: the host
+// program's directory, the system directory, the 16-bit system directory, the Windows
+// directory, then each directory on PATH, each tried by full path. So neither the current
+// directory nor the host's SetDllDirectory, nor a loader that cannot confine its search
+// (Windows 7 without its loader update), changes which library is loaded.
 Libraries::Handle load_enumeration_library(Libraries& libraries) {
-  Libraries::SafeLoad safe = libraries.load_from_safe_directories(kEnumerationLibrary);
-  if (safe.library != nullptr || !safe.search_unsupported) return safe.library;
-  bool (Libraries::*const directories[])(char*, uint32_t) = {&Libraries::application_directory,
-                                                             &Libraries::system_directory};
-  for (auto directory_of : directories) {
-    char directory[kLibraryPathSize];
-    if (!(libraries.*directory_of)(directory, sizeof directory)) continue;
-    char path[kLibraryPathSize];
-    int length = std::snprintf(path, sizeof path, "%s\\%s", directory, kEnumerationLibrary);
-    if (length < 0 || static_cast<uint32_t>(length) >= sizeof path) continue;
-    if (Libraries::Handle library = libraries.load(path)) return library;
+  char directory[kLibraryPathSize];
+  if (libraries.application_directory(directory, sizeof directory)) {
+    if (Libraries::Handle library = load_from(libraries, directory)) return library;
+  }
+  if (libraries.system_directory(directory, sizeof directory)) {
+    if (Libraries::Handle library = load_from(libraries, directory)) return library;
+  }
+  if (libraries.windows_directory(directory, sizeof directory)) {
+    char system16[kLibraryPathSize];
+    int formed = std::snprintf(system16, sizeof system16, "%s\\System", directory);
+    if (formed > 0 && static_cast<std::size_t>(formed) < sizeof system16) {
+      if (Libraries::Handle library = load_from(libraries, system16)) return library;
+    }
+    if (Libraries::Handle library = load_from(libraries, directory)) return library;
+  }
+  const std::string search_path = libraries.search_path();
+  std::size_t start = 0;
+  while (start <= search_path.size()) {
+    std::size_t end = search_path.find(';', start);
+    if (end == std::string::npos) end = search_path.size();
+    const std::string entry = search_path.substr(start, end - start);
+    if (Libraries::Handle library = load_from(libraries, entry.c_str())) return library;
+    start = end + 1;
   }
   return nullptr;
 }
@@ -55,7 +86,7 @@ bool run_enumeration(ModuleContext& context, int32_t* flags, int32_t limit) {
   Libraries& libraries = context.platform.libraries;
   Memory& memory = context.platform.memory;
 
-  // A library of that name in the current directory or on PATH is never loaded.
+  // A library of that name in the current directory is never loaded.
   Libraries::Handle library = load_enumeration_library(libraries);
   if (library == nullptr) return false;
   auto enumerate = reinterpret_cast<EnumerateGpibInterfacesFn>(

@@ -21,6 +21,9 @@ class Registry {
   // stored on success. Fails when the value is missing, or does not fit (too_large).
   // The data is copied as stored: a text need not end with a NUL.
   virtual Query query_value(Key key, const char* name, void* data, uint32_t* size) = 0;
+  // RegQueryValueExW, the same way: a text value comes as UTF-16 code units (little-endian),
+  // whole, whatever the system code page can show of it.
+  virtual Query query_value_wide(Key key, const char* name, void* data, uint32_t* size) = 0;
 
   // RegSetValueExA as REG_SZ (the size counts the terminating NUL) and as REG_DWORD.
   virtual bool set_string(Key key, const char* name, const char* text) = 0;

@@ -7,12 +7,10 @@ namespace brisel {
 
 bool load_utility_library(ModuleContext& context) {
   Libraries& libraries = context.platform.libraries;
-  char path[kUtilityPathSize];
-  if (!path_under_base_directory(context, "\\plinth\\tarnex32.dll", path, sizeof path)) {
-    return false;
-  }
-  // Any path that fits the buffer is found and loaded, however long its base directory.
-  char full_path[kUtilityPathSize] = {};
+  char path[kPathTextSize];
+  if (!path_under_base_directory(context, "\\plinth\\tarnex32.dll", path)) return false;
+  // Any path of up to 259 characters is found and loaded, in whatever script it is written.
+  char full_path[kPathTextSize] = {};
   if (!libraries.file_exists(path, full_path, sizeof full_path)) return false;
   Libraries::Handle library = libraries.load(full_path);
   if (library == nullptr) return false;

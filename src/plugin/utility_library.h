@@ -7,8 +7,6 @@ namespace brisel {
 
 struct ModuleContext;
 
-enum : int { kUtilityPathSize = 256 };
-
 // Loads "\plinth\tarnex32.dll" under the base directory and has it fill the context's
 // table. True when bound; on failure nothing stays loaded.
 bool load_utility_library(ModuleContext& context);

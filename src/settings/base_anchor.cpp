@@ -19,12 +19,6 @@ bool has_drive(const char* path) {
   return is_drive_letter(path[0]) && path[1] == ':';
 }
 
-// "C:\..." or "\\server\...": names the same place whatever the current directory is.
-bool is_fully_qualified(const char* path) {
-  if (is_separator(path[0])) return is_separator(path[1]);
-  return has_drive(path) && is_separator(path[2]);
-}
-
 // Past one non-empty path component; null when there is none.
 const char* past_component(const char* text) {
   const char* end = text;
@@ -68,6 +62,11 @@ bool fits(int length, std::size_t size) {
 }
 
 }  // namespace
+
+bool is_fully_qualified(const char* path) {
+  if (is_separator(path[0])) return is_separator(path[1]);
+  return has_drive(path) && is_separator(path[2]);
+}
 
 bool anchor_base_directory(const char* base, const char* host_directory, char* anchored,
                            std::size_t size) {

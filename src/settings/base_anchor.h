@@ -6,6 +6,10 @@
 
 namespace brisel {
 
+// "C:\..." or "\\server\...": names the same place whatever the current directory and
+// drive are.
+bool is_fully_qualified(const char* path);
+
 // Writes to anchored the base directory so that, with a path starting with a backslash
 // after it, it names one place:
 // - "C:\dir", "\\server\share\dir": as stored;

@@ -6,6 +6,7 @@
 
 #include "contract/module_context.h"
 #include "settings/base_anchor.h"
+#include "settings/path_text.h"
 #include "settings/registry_text.h"
 
 namespace brisel {
@@ -82,16 +83,17 @@ const char* base_directory(ModuleContext& context) {
   if (!settings.base_directory_done) {
     Registry& registry = context.platform.registry;
     settings.base_directory[0] = '\0';
-    settings.base_directory_too_long = false;
+    settings.base_directory_unusable = false;
     ScopedKey key(registry);
     Registry::Query result = Registry::Query::missing;
     if (key.open(registry_root(context))) {
-      result = query_text(registry, key.get(), "BaseDir", settings.base_directory,
-                          sizeof settings.base_directory);
+      // Through the wide call: the system code page may not hold every character of it.
+      result = query_wide_text(registry, key.get(), "BaseDir", kSettingsTextSize,
+                               settings.base_directory, sizeof settings.base_directory);
     }
     if (result == Registry::Query::too_large) {
       // A cut text would name another directory; paths under it cannot be formed.
-      settings.base_directory_too_long = true;
+      settings.base_directory_unusable = true;
     } else if (result != Registry::Query::ok) {
       std::strcpy(settings.base_directory, kDefaultBaseDirectory);
     }
@@ -100,22 +102,23 @@ const char* base_directory(ModuleContext& context) {
   return settings.base_directory;
 }
 
-bool path_under_base_directory(ModuleContext& context, const char* relative_path, char* path,
-                               std::size_t size) {
+bool path_under_base_directory(ModuleContext& context, const char* relative_path,
+                               char (&path)[kPathTextSize]) {
   const char* base = base_directory(context);
-  if (size == 0) return false;
+  const std::size_t size = sizeof path;
   path[0] = '\0';
-  if (context.settings.base_directory_too_long) return false;
-  char host_directory[kSettingsTextSize];
+  if (context.settings.base_directory_unusable) return false;
+  char host_directory[kPathTextSize];
   bool host_known =
       context.platform.libraries.application_directory(host_directory, sizeof host_directory);
-  char anchored[2 * kSettingsTextSize];
+  char anchored[kBaseDirectoryTextSize + kPathTextSize];
   if (!anchor_base_directory(base, host_known ? host_directory : nullptr, anchored,
                              sizeof anchored)) {
     return false;
   }
   int length = std::snprintf(path, size, "%s%s", anchored, relative_path);
-  if (length < 0 || static_cast<std::size_t>(length) >= size) {
+  if (length < 0 || static_cast<std::size_t>(length) >= size ||
+      utf16_length(path) >= static_cast<std::size_t>(kPathCharacters)) {
     path[0] = '\0';
     return false;
   }

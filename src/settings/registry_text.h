@@ -14,4 +14,12 @@ namespace brisel {
 Registry::Query query_text(Registry& registry, Registry::Key key, const char* name, char* buffer,
                            uint32_t capacity);
 
+// The same through the wide call, for a text that may lie outside the system code page: up
+// to capacity UTF-16 units (the NUL included) are queried and the text is handed over as
+// UTF-8 in utf8 (utf8_size bytes, room for any such text). A text with an unpaired
+// surrogate, which no UTF-8 path can carry, counts as too_large: it is stored but cannot
+// be read whole.
+Registry::Query query_wide_text(Registry& registry, Registry::Key key, const char* name,
+                                uint32_t capacity, char* utf8, uint32_t utf8_size);
+
 }  // namespace brisel

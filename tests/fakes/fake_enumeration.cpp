@@ -49,10 +49,9 @@ FakeEnumeration& install_fake_enumeration(FakeLibraries& libraries, EnumerationL
     library.symbols["EnumerateGpibInterfaces"] =
         reinterpret_cast<void*>(&fake_enumerate_gpib_interfaces);
   }
-  libraries.libraries["GPIBN32.DLL"] = library;
-  if (kind == EnumerationLibrary::only_in_current_directory) {
-    libraries.only_in_current_directory.insert("GPIBN32.DLL");
-  }
+  libraries.libraries[kind == EnumerationLibrary::only_in_current_directory
+                          ? kCurrentDirectoryEnumerationPath
+                          : kInstalledEnumerationPath] = library;
   return g_enumeration;
 }
 

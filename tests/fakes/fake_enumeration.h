@@ -24,7 +24,13 @@ FakeEnumeration& fake_enumeration();
 
 enum class EnumerationLibrary { present, without_export, only_in_current_directory };
 
-// Makes "GPIBN32.DLL" loadable (or not) through the fake loader and resets the script.
+// Where an installed NI driver puts the library: the fake's system directory.
+inline constexpr char kInstalledEnumerationPath[] = "C:\\Windows\\system32\\GPIBN32.DLL";
+// A current directory that no search of the module looks in.
+inline constexpr char kCurrentDirectoryEnumerationPath[] = "C:\\Work\\GPIBN32.DLL";
+
+// Places "GPIBN32.DLL" in the fake loader, at kInstalledEnumerationPath (only in the
+// current directory: at kCurrentDirectoryEnumerationPath), and resets the script.
 FakeEnumeration& install_fake_enumeration(FakeLibraries& libraries,
                                           EnumerationLibrary kind = EnumerationLibrary::present);
 

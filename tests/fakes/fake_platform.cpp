@@ -56,17 +56,6 @@ Libraries::Handle FakeLibraries::load(const char* path) {
   return open(path);
 }
 
-Libraries::SafeLoad FakeLibraries::load_from_safe_directories(const char* name) {
-  safe_loads.push_back(name);
-  SafeLoad result;
-  if (safe_search_unsupported) {
-    result.search_unsupported = true;
-  } else if (only_in_current_directory.count(name) == 0) {
-    result.library = open(name);
-  }
-  return result;
-}
-
 void* FakeLibraries::find_symbol(Handle library, const char* name) {
   size_t index = reinterpret_cast<size_t>(library);
   if (index == 0 || index > handles_.size()) return nullptr;
@@ -89,6 +78,10 @@ bool FakeLibraries::application_directory(char* buffer, uint32_t size) {
 
 bool FakeLibraries::system_directory(char* buffer, uint32_t size) {
   return copy_directory(system_directory_path, buffer, size);
+}
+
+bool FakeLibraries::windows_directory(char* buffer, uint32_t size) {
+  return copy_directory(windows_directory_path, buffer, size);
 }
 
 void FakeLibraries::release(Handle) {

@@ -39,23 +39,25 @@ struct FakeLibrary {
   std::map<std::string, void*> symbols;
 };
 
+// Paths are UTF-8 texts, as the seam has them; a load finds a library only by the exact
+// path it was placed at (there is no search).
 class FakeLibraries final : public Libraries {
  public:
   // Files that exist, with the full path reported for them.
   std::map<std::string, std::string> files;
-  // Loadable libraries by the path (or plain name) they are loaded with.
+  // Loadable libraries by the full path they are loaded with.
   std::map<std::string, FakeLibrary> libraries;
   // The host program's directory; empty: it cannot be had.
   std::string application_directory_path = "C:\\Host";
   // The system directory; empty: it cannot be had.
   std::string system_directory_path = "C:\\Windows\\system32";
-  // The loader refuses the confined search, as Windows 7 without its loader update does.
-  bool safe_search_unsupported = false;
-  // Plain names that only the unsafe search (current directory, PATH) would find.
-  std::set<std::string> only_in_current_directory;
+  // The Windows directory; empty: it cannot be had.
+  std::string windows_directory_path = "C:\\Windows";
+  // The PATH variable.
+  std::string path_variable;
 
+  // Every load, by the path given, in order.
   std::vector<std::string> loaded_paths;
-  std::vector<std::string> safe_loads;
   int loaded_count() const { return loaded_; }
 
   void add_file_library(const std::string& path, FakeLibrary library) {
@@ -65,10 +67,11 @@ class FakeLibraries final : public Libraries {
 
   bool file_exists(const char* path, char* full_path, uint32_t full_path_size) override;
   Handle load(const char* path) override;
-  SafeLoad load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
   bool application_directory(char* buffer, uint32_t size) override;
   bool system_directory(char* buffer, uint32_t size) override;
+  bool windows_directory(char* buffer, uint32_t size) override;
+  std::string search_path() override { return path_variable; }
   void release(Handle library) override;
 
  private:

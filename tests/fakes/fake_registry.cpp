@@ -13,11 +13,76 @@ std::string FakeRegistry::fold(const std::string& path) {
   return folded;
 }
 
-void FakeRegistry::add_key(const std::string& path) { keys_[fold(path)]; }
+void FakeRegistry::add_key(const std::string& path) {
+  keys_[fold(path)];
+}
+
+namespace {
+
+bool is_text_type(uint32_t type) {
+  return type == 1 || type == 2 || type == 7;
+}
+
+void append_unit(std::vector<uint8_t>& data, uint32_t unit) {
+  data.push_back(static_cast<uint8_t>(unit & 0xFF));
+  data.push_back(static_cast<uint8_t>(unit >> 8));
+}
+
+// Latin-1 bytes as UTF-16 units.
+std::vector<uint8_t> widened(const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> data;
+  for (uint8_t byte : bytes) append_unit(data, byte);
+  return data;
+}
+
+// UTF-16 units in Latin-1; what it cannot show becomes '?'.
+std::vector<uint8_t> narrowed(const std::vector<uint8_t>& units) {
+  std::vector<uint8_t> data;
+  for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+    uint32_t unit = units[i] | (static_cast<uint32_t>(units[i + 1]) << 8);
+    if (unit >= 0xDC00 && unit <= 0xDFFF && !data.empty() && data.back() == '?') continue;
+    data.push_back(unit < 0x100 ? static_cast<uint8_t>(unit) : static_cast<uint8_t>('?'));
+  }
+  return data;
+}
+
+}  // namespace
 
 void FakeRegistry::put_raw(const std::string& path, const std::string& name, uint32_t type,
-                           std::vector<uint8_t> data) {
-  keys_[fold(path)][name] = Value{type, std::move(data)};
+                           std::vector<uint8_t> data, bool wide) {
+  keys_[fold(path)][name] = Value{type, std::move(data), wide};
+}
+
+void FakeRegistry::put_wide_string(const std::string& path, const std::string& name,
+                                   const std::string& utf8) {
+  std::vector<uint8_t> data;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto byte = static_cast<unsigned char>(utf8[i]);
+    uint32_t code = byte;
+    std::size_t length = 1;
+    if (byte >= 0xF0) {
+      code = byte & 0x07;
+      length = 4;
+    } else if (byte >= 0xE0) {
+      code = byte & 0x0F;
+      length = 3;
+    } else if (byte >= 0xC0) {
+      code = byte & 0x1F;
+      length = 2;
+    }
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    i += length;
+    if (code >= 0x10000) {
+      append_unit(data, 0xD800 + ((code - 0x10000) >> 10));
+      append_unit(data, 0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      append_unit(data, code);
+    }
+  }
+  append_unit(data, 0);
+  put_raw(path, name, 1, std::move(data), true);
 }
 
 void FakeRegistry::put_string(const std::string& path, const std::string& name,
@@ -33,7 +98,9 @@ void FakeRegistry::put_dword(const std::string& path, const std::string& name, u
   put_raw(path, name, 4, std::move(data));
 }
 
-bool FakeRegistry::has_key(const std::string& path) const { return keys_.count(fold(path)) != 0; }
+bool FakeRegistry::has_key(const std::string& path) const {
+  return keys_.count(fold(path)) != 0;
+}
 
 const FakeRegistry::Values* FakeRegistry::values(const std::string& path) const {
   auto found = keys_.find(fold(path));
@@ -48,7 +115,8 @@ bool FakeRegistry::has_value(const std::string& path, const std::string& name) c
 std::string FakeRegistry::string_value(const std::string& path, const std::string& name) const {
   const Values* stored = values(path);
   if (stored == nullptr || stored->count(name) == 0) return "<missing>";
-  const std::vector<uint8_t>& data = stored->at(name).data;
+  const Value& value = stored->at(name);
+  std::vector<uint8_t> data = value.wide ? narrowed(value.data) : value.data;
   std::string text(data.begin(), data.end());
   return text.substr(0, text.find('\0'));
 }
@@ -78,7 +146,9 @@ bool FakeRegistry::create_key(const char* path, Key* key) {
   return open_key(path, key);
 }
 
-void FakeRegistry::close_key(Key) { --open_count_; }
+void FakeRegistry::close_key(Key) {
+  --open_count_;
+}
 
 FakeRegistry::Values* FakeRegistry::key_values(Key key) {
   size_t index = reinterpret_cast<size_t>(key);
@@ -87,13 +157,26 @@ FakeRegistry::Values* FakeRegistry::key_values(Key key) {
   return found == keys_.end() ? nullptr : &found->second;
 }
 
-Registry::Query FakeRegistry::query_value(Key key, const char* name, void* data,
-                                          uint32_t* size) {
+Registry::Query FakeRegistry::query_value(Key key, const char* name, void* data, uint32_t* size) {
+  return query(key, name, data, size, false);
+}
+
+Registry::Query FakeRegistry::query_value_wide(Key key, const char* name, void* data,
+                                               uint32_t* size) {
+  return query(key, name, data, size, true);
+}
+
+Registry::Query FakeRegistry::query(Key key, const char* name, void* data, uint32_t* size,
+                                    bool wide) {
   Values* stored = key_values(key);
   if (stored == nullptr || failing_queries.count(name) != 0) return Query::missing;
   auto found = stored->find(name);
   if (found == stored->end()) return Query::missing;
-  const std::vector<uint8_t>& bytes = found->second.data;
+  const Value& value = found->second;
+  std::vector<uint8_t> bytes = value.data;
+  if (is_text_type(value.type) && value.wide != wide) {
+    bytes = wide ? widened(value.data) : narrowed(value.data);
+  }
   if (bytes.size() > *size) return Query::too_large;
   if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   *size = static_cast<uint32_t>(bytes.size());

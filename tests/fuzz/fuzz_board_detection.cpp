@@ -14,6 +14,7 @@
 #include "boards/ni_enumeration.h"
 #include "contract/binary_interface.h"
 #include "contract/module_context.h"
+#include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "settings/install_settings.h"
 
@@ -113,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FakePlatform probe;
   probe.registry = fake.registry;
-  char long_path[256];
-  const bool path_formed = brisel::path_under_base_directory(*probe.context, "\\plinth\\plinth.ini",
-                                                             long_path, sizeof long_path);
+  char long_path[brisel::kPathTextSize];
+  const bool path_formed =
+      brisel::path_under_base_directory(*probe.context, "\\plinth\\plinth.ini", long_path);
 
   // Its short form, which may not fit; the INI file under the path the module reads, or
   // under the other one, or nowhere.
@@ -123,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (path_formed && input.ConsumeBool()) {
     std::string short_form = input.ConsumeBool()
                                  ? std::string("C:\\QUORRA~1\\plinth\\plinth.ini")
-                                 : std::string(input.ConsumeIntegralInRange<size_t>(1, 300), 's');
+                                 : std::string(input.ConsumeIntegralInRange<size_t>(1, 900), 's');
     fake.profile.short_forms[long_path] = short_form;
-    if (short_form.size() < 256) read_path = short_form;
+    if (short_form.size() < brisel::kPathTextSize) read_path = short_form;
   }
   std::string ini_path;
   switch (input.ConsumeIntegralInRange(0, 2)) {
@@ -159,8 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       library.symbols["EnumerateGpibInterfaces"] =
           reinterpret_cast<void*>(&fuzz_enumerate_gpib_interfaces);
     }
-    fake.libraries.libraries["GPIBN32.DLL"] = library;
-    if (library_kind == 2) fake.libraries.only_in_current_directory.insert("GPIBN32.DLL");
+    fake.libraries.libraries[library_kind == 2 ? brisel::fakes::kCurrentDirectoryEnumerationPath
+                                               : brisel::fakes::kInstalledEnumerationPath] =
+        library;
   }
   fake.memory.fail = input.ConsumeIntegralInRange(0, 7) == 0;
   g_script.fill = input.ConsumeIntegral<uint8_t>();
@@ -260,7 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(fake.memory.live_blocks == 0);
   check(fake.registry.open_keys() == 0);
   check(probe.registry.open_keys() == 0);
-  check(fake.libraries.loaded_paths.empty());
+  // Never the library where only the current directory has it.
+  for (const std::string& path : fake.libraries.loaded_paths) {
+    check(path != brisel::fakes::kCurrentDirectoryEnumerationPath);
+  }
 
   // Some boards get entries; the table's answers follow the marks.
   int32_t unconfigured = 0;

@@ -15,13 +15,15 @@ using brisel::fakes::FakePlatform;
 
 constexpr char kSuite[] = "SOFTWARE\\Corvane\\Quorra";
 
+// A value as either call may have stored it: bytes of the ANSI call or UTF-16 of the wide one.
 void put_arbitrary(FakePlatform& fake, FuzzedDataProvider& input, const std::string& path,
                    const char* name) {
   if (!input.ConsumeBool()) return;
   uint32_t type = input.ConsumeIntegralInRange<uint32_t>(0, 11);
-  size_t size = input.ConsumeIntegralInRange<size_t>(0, 600);
+  bool wide = input.ConsumeBool();
+  size_t size = input.ConsumeIntegralInRange<size_t>(0, 1200);
   std::vector<uint8_t> data = input.ConsumeBytes<uint8_t>(size);
-  fake.registry.put_raw(path, name, type, std::move(data));
+  fake.registry.put_raw(path, name, type, std::move(data), wide);
 }
 
 }  // namespace
@@ -48,14 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::strlen(got_root) >= brisel::kSettingsTextSize) __builtin_trap();
   if (root != got_root) __builtin_trap();
   const char* base = brisel::base_directory(context);
-  if (std::strlen(base) >= brisel::kSettingsTextSize) __builtin_trap();
+  if (std::strlen(base) >= brisel::kBaseDirectoryTextSize) __builtin_trap();
   int visa = brisel::visa_present(context);
   if (visa != 0 && visa != 1) __builtin_trap();
 
-  char path[256];
+  char path[brisel::kPathTextSize];
   std::string relative = input.ConsumeRandomLengthString(300);
   if (!relative.empty() && relative.find('\0') == std::string::npos) {
-    if (brisel::path_under_base_directory(context, relative.c_str(), path, sizeof path)) {
+    if (brisel::path_under_base_directory(context, relative.c_str(), path)) {
       // Whole: the base (anchored when it is not fully qualified) and all of relative.
       std::string formed(path);
       if (formed.size() < relative.size() ||

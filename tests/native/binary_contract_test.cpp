@@ -19,6 +19,7 @@
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "entries/entry_operations.h"
+#include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
 #include "plugin/utility_library.h"
@@ -360,7 +361,7 @@ TEST(EnumerationBufferLayoutTest, RecordsOf268BytesBoardAt256CountAt26800) {
       Platform{fake.registry, fake.profile, fake.libraries, fake.user, memory, fake.dialogs});
   fakes::FakeLibrary library;
   library.symbols["EnumerateGpibInterfaces"] = as_slot(&literal_enumerate);
-  fake.libraries.libraries["GPIBN32.DLL"] = library;
+  fake.libraries.libraries[fakes::kInstalledEnumerationPath] = library;
   // Board 9 in the last of the 100 records: the count and the last record both must be read.
   g_boards.assign(100, -1);
   g_boards[1] = 4;

@@ -7,6 +7,7 @@
 #include "boards/ni_enumeration.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
+#include "settings/install_settings.h"
 
 namespace brisel {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(BoardDetectionTest, DetectionRunsOnceAndKeepsItsCount) {
 }
 
 TEST_F(BoardDetectionTest, ShortFormThatDoesNotFitLeavesThePath) {
-  fake.profile.short_forms[kIniPath] = std::string(300, 'S');
+  fake.profile.short_forms[kIniPath] = std::string(kPathTextSize, 'S');
   fake.profile.put(kIniPath, kSection, "GPIB1", "yes");
   EXPECT_EQ(detected_board_count(context()), 1);
   EXPECT_EQ(present_rows(), (std::vector<int>{1}));

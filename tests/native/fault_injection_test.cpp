@@ -117,7 +117,8 @@ void install(fakes::FakePlatform& fake, EnumerationFault fault, bool declared) {
     kind = fakes::EnumerationLibrary::only_in_current_directory;
   }
   fakes::FakeEnumeration& script = fakes::install_fake_enumeration(fake.libraries, kind);
-  if (fault == EnumerationFault::no_library) fake.libraries.libraries.erase("GPIBN32.DLL");
+  if (fault == EnumerationFault::no_library)
+    fake.libraries.libraries.erase(fakes::kInstalledEnumerationPath);
   fake.memory.fail = fault == EnumerationFault::allocation;
   script.answer = fault == EnumerationFault::answer_0 ? 0 : 1;
   script.boards = {1, 4};

@@ -135,24 +135,88 @@ TEST_F(InstallSettingsTest, BaseDirectoryCases) {
 
 TEST_F(InstallSettingsTest, BaseDirectoryTooLongFormsNoPath) {
   fake.registry.put_string(kRoot, "BaseDir", std::string(300, 'd'));
-  char path[256];
-  EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path, sizeof path));
+  char path[kPathTextSize];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path));
   EXPECT_STREQ(path, "");
 }
 
 TEST_F(InstallSettingsTest, BaseDirectoryFillingItsBufferWithoutNulFormsNoPath) {
   fake.registry.put_raw(kRoot, "BaseDir", 1, std::vector<uint8_t>(260, 'd'));
-  char path[256];
-  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path, sizeof path));
+  char path[kPathTextSize];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path));
 }
 
 TEST_F(InstallSettingsTest, PathThatWouldNotFitIsNotCut) {
   std::string base = "C:\\" + std::string(237, 'd');
   fake.registry.put_string(kRoot, "BaseDir", base);
-  char path[256];
-  EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path, sizeof path));
-  EXPECT_TRUE(path_under_base_directory(context(), "\\x", path, sizeof path));
+  char path[kPathTextSize];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path));
+  EXPECT_TRUE(path_under_base_directory(context(), "\\x", path));
   EXPECT_EQ(std::string(path), base + "\\x");
+}
+
+// The base directory comes through the wide call: a name outside the system code page
+// (this fake's Latin-1) arrives whole, where the ANSI call would give another folder.
+TEST_F(InstallSettingsTest, BaseDirectoryOutsideTheCodePageIsReadWhole) {
+  const std::string base = "C:\\Łódź\\Quorra";
+  fake.registry.put_wide_string(kRoot, "BaseDir", base);
+  ASSERT_EQ(fake.registry.string_value(kRoot, "BaseDir"),
+            "C:\\?\xF3"
+            "d?\\Quorra");
+  EXPECT_EQ(std::string(base_directory(context())), base);
+  char path[kPathTextSize];
+  ASSERT_TRUE(path_under_base_directory(context(), "\\plinth\\tarnex32.dll", path));
+  EXPECT_EQ(std::string(path), base + "\\plinth\\tarnex32.dll");
+}
+
+TEST_F(InstallSettingsTest, BaseDirectoryStoredThroughTheAnsiCallIsReadAsItsCharacters) {
+  // "C:\Müller" as a Latin-1 system stores it: one byte for the ü.
+  fake.registry.put_raw(kRoot, "BaseDir", 1, {'C', ':', '\\', 'M', 0xFC, 'l', 'l', 'e', 'r', 0});
+  EXPECT_EQ(std::string(base_directory(context())), "C:\\M\xC3\xBCller");
+}
+
+TEST_F(InstallSettingsTest, BaseDirectoryWithAnUnpairedSurrogateFormsNoPath) {
+  // No UTF-8 text names that folder: it is unusable, not the default ".".
+  fake.registry.put_raw(kRoot, "BaseDir", 1, {'C', 0, ':', 0, 0x00, 0xD8, 'x', 0, 0, 0}, true);
+  EXPECT_STREQ(base_directory(context()), "");
+  char path[kPathTextSize];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path));
+}
+
+// Lengths count as Windows counts them, in UTF-16 units, whatever the script: a base
+// directory of up to 259 is read, a path of up to 259 is formed.
+TEST_F(InstallSettingsTest, LengthsAreCountedInCharactersNotBytes) {
+  const std::string kana = "\xE3\x82\xBD";      // one unit, three bytes in UTF-8
+  const std::string clef = "\xF0\x9D\x84\x9E";  // two units (a surrogate pair), four bytes
+  auto repeated = [](const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) result += text;
+    return result;
+  };
+  struct Case {
+    const char* label;
+    std::string base;
+    bool read;
+    bool path_formed;  // with "\x" after it
+  };
+  const Case cases[] = {
+      {"259 kana", "C:\\" + repeated(kana, 256), true, false},
+      {"260 kana", "C:\\" + repeated(kana, 257), false, false},
+      {"path of 259 kana", "C:\\" + repeated(kana, 254), true, true},
+      {"path of 260 kana", "C:\\" + repeated(kana, 255), true, false},
+      {"path of 259 units in pairs", "C:\\" + repeated(clef, 127), true, true},
+      {"path of 260 units in pairs", "C:\\" + repeated(clef, 127) + "d", true, false},
+      {"path of 259 ASCII characters", "C:\\" + std::string(254, 'd'), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fakes::FakePlatform fresh;
+    fresh.registry.put_wide_string(kRoot, "BaseDir", c.base);
+    EXPECT_EQ(std::string(base_directory(*fresh.context)), c.read ? c.base : "");
+    char path[kPathTextSize];
+    EXPECT_EQ(path_under_base_directory(*fresh.context, "\\x", path), c.path_formed);
+    EXPECT_EQ(std::string(path), c.path_formed ? c.base + "\\x" : "");
+  }
 }
 
 // Every form a stored base can take names one place, whatever the process's current
@@ -206,20 +270,19 @@ TEST_F(InstallSettingsTest, PathsUnderEveryFormOfBaseDirectory) {
     fakes::FakePlatform fresh;
     fresh.libraries.application_directory_path = c.host;
     if (c.stored != nullptr) fresh.registry.put_string(kRoot, "BaseDir", c.stored);
-    char path[256];
-    bool formed =
-        path_under_base_directory(*fresh.context, "\\plinth\\tarnex32.dll", path, sizeof path);
+    char path[kPathTextSize];
+    bool formed = path_under_base_directory(*fresh.context, "\\plinth\\tarnex32.dll", path);
     EXPECT_EQ(formed, c.path != nullptr);
     EXPECT_EQ(std::string(path), c.path != nullptr ? c.path : "");
   }
 }
 
 TEST_F(InstallSettingsTest, AnchoredBaseThatWouldNotFitIsNotCut) {
-  // 250 characters of host directory and a relative base: the path would need 262.
-  fake.libraries.application_directory_path = "C:\\" + std::string(247, 'h');
+  // 253 characters of host directory and a relative base: the path would need 261.
+  fake.libraries.application_directory_path = "C:\\" + std::string(250, 'h');
   fake.registry.put_string(kRoot, "BaseDir", "suite");
-  char path[256];
-  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path, sizeof path));
+  char path[kPathTextSize];
+  EXPECT_FALSE(path_under_base_directory(context(), "\\x", path));
   EXPECT_STREQ(path, "");
 }
 

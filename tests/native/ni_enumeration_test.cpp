@@ -119,53 +119,73 @@ TEST_F(NiEnumerationTest, WhatIsReportedAndWhetherTheVersionIsRead) {
     EnumerationResult result = enumerate(platform);
     EXPECT_EQ(result.flagged, test.flagged);
     EXPECT_EQ(result.version, test.version);
-    EXPECT_EQ(platform.libraries.safe_loads, std::vector<std::string>{"GPIBN32.DLL"});
-    EXPECT_TRUE(platform.libraries.loaded_paths.empty());
+    for (const std::string& path : platform.libraries.loaded_paths) {
+      EXPECT_NE(path, fakes::kCurrentDirectoryEnumerationPath);
+    }
   }
 }
 
-TEST_F(NiEnumerationTest, LoaderWithoutConfinedSearchTakesTheSameDirectoriesByFullPath) {
-  // The loader answers "invalid parameter" to the confined search (Windows 7 without its
-  // loader update): the library is loaded by full path from the host program's directory,
-  // then the system directory, and never by its plain name.
+TEST_F(NiEnumerationTest, LibraryIsFoundAsTheSystemSearchWouldLessTheCurrentDirectory) {
+  // The host program's directory, the system directory, the 16-bit system directory, the
+  // Windows directory, then PATH in its order, each by full path; a PATH entry that depends
+  // on the current directory or drive is never tried.
   const std::string beside_host = "C:\\Host\\GPIBN32.DLL";
   const std::string in_system = "C:\\Windows\\system32\\GPIBN32.DLL";
-  const std::string long_directory = "C:\\" + std::string(250, 'h');
+  const std::string in_system16 = "C:\\Windows\\System\\GPIBN32.DLL";
+  const std::string in_windows = "C:\\Windows\\GPIBN32.DLL";
+  const std::vector<std::string> system_search = {beside_host, in_system, in_system16, in_windows};
+  auto then = [&](std::vector<std::string> more) {
+    std::vector<std::string> tried = system_search;
+    tried.insert(tried.end(), more.begin(), more.end());
+    return tried;
+  };
   struct Case {
     const char* name;
-    std::string host;    // "": not known
-    std::string system;  // "": not known
+    std::string host;  // "": not known
+    std::string path_variable;
     std::vector<std::string> placed;
     std::vector<std::string> tried;
-    std::vector<int> flagged;
+    bool found;
   };
   const Case cases[] = {
-      {"beside the host",
+      {"beside the host wins",
        "C:\\Host",
-       "C:\\Windows\\system32",
-       {beside_host, in_system},
+       "D:\\NI",
+       {beside_host, in_system, "D:\\NI\\GPIBN32.DLL"},
        {beside_host},
-       {0, 1}},
-      {"only in the system directory",
+       true},
+      {"the system directory before PATH",
        "C:\\Host",
-       "C:\\Windows\\system32",
-       {in_system},
+       "D:\\NI",
+       {in_system, "D:\\NI\\GPIBN32.DLL"},
        {beside_host, in_system},
-       {0, 1}},
-      {"in neither: only the current directory has it",
+       true},
+      {"the Windows directory", "C:\\Host", "", {in_windows}, system_search, true},
+      {"only on PATH",
        "C:\\Host",
-       "C:\\Windows\\system32",
-       {},
-       {beside_host, in_system},
-       {}},
-      {"host directory not known", "", "C:\\Windows\\system32", {in_system}, {in_system}, {0, 1}},
-      {"system directory not known", "C:\\Host", "", {}, {beside_host}, {}},
-      {"host directory too long for the path",
-       long_directory,
-       "C:\\Windows\\system32",
-       {in_system},
-       {in_system},
-       {0, 1}},
+       "D:\\NI;E:\\Other",
+       {"D:\\NI\\GPIBN32.DLL"},
+       then({"D:\\NI\\GPIBN32.DLL"}),
+       true},
+      {"PATH in its order, what depends on the current directory skipped",
+       "C:\\Host",
+       ".;bin;;\\rooted;C:drive;\"C:\\Quoted\";E:\\First\\;D:\\NI",
+       {"E:\\First\\GPIBN32.DLL", "D:\\NI\\GPIBN32.DLL"},
+       then({"E:\\First\\GPIBN32.DLL"}),
+       true},
+      {"a share and a name outside the code page on PATH",
+       "C:\\Host",
+       "\\\\srv\\ni;D:\\Łódź",
+       {"D:\\Łódź\\GPIBN32.DLL"},
+       then({"\\\\srv\\ni\\GPIBN32.DLL", "D:\\Łódź\\GPIBN32.DLL"}),
+       true},
+      {"nowhere the search looks", "C:\\Host", "D:\\NI", {}, then({"D:\\NI\\GPIBN32.DLL"}), false},
+      {"host directory not known",
+       "",
+       "",
+       {in_windows},
+       {in_system, in_system16, in_windows},
+       true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -174,16 +194,15 @@ TEST_F(NiEnumerationTest, LoaderWithoutConfinedSearchTakesTheSameDirectoriesByFu
     fakes::FakeEnumeration& script = fakes::install_fake_enumeration(
         platform.libraries, EnumerationLibrary::only_in_current_directory);
     script.boards = {0, 1};
-    platform.libraries.safe_search_unsupported = true;
     platform.libraries.application_directory_path = test.host;
-    platform.libraries.system_directory_path = test.system;
+    platform.libraries.path_variable = test.path_variable;
     for (const std::string& path : test.placed) {
       fakes::place_fake_enumeration_at(platform.libraries, path);
     }
     EnumerationResult result = enumerate(platform);
     EXPECT_EQ(platform.libraries.loaded_paths, test.tried);
-    EXPECT_EQ(result.flagged, test.flagged);
-    EXPECT_EQ(result.version, test.flagged.empty() ? "" : "2.1");
+    EXPECT_EQ(result.flagged, (test.found ? std::vector<int>{0, 1} : std::vector<int>{}));
+    EXPECT_EQ(result.version, test.found ? "2.1" : "");
   }
 }
 

@@ -61,7 +61,9 @@ class PluginAppTest : public ::testing::Test {
     EXPECT_EQ(fake.user.beeps, std::vector<unsigned>{48});
     // No detection ran: neither the INI file nor the enumeration library was asked.
     EXPECT_TRUE(fake.profile.paths_read.empty());
-    EXPECT_TRUE(fake.libraries.safe_loads.empty());
+    for (const std::string& path : fake.libraries.loaded_paths) {
+      EXPECT_EQ(path.find("GPIBN32.DLL"), std::string::npos) << path;
+    }
     EXPECT_FALSE(context().boards.detection_done);
     EXPECT_EQ(fake.libraries.loaded_count(), 0);
   }
@@ -159,12 +161,13 @@ TEST_F(PluginAppTest, DetachAtProcessExitFreesNothing) {
   EXPECT_EQ(context().utility_library, nullptr);
 }
 
-TEST_F(PluginAppTest, LoaderWithoutConfinedSearchStillFindsTheEnumeratedBoards) {
-  // Windows 7 without its loader update: the boards come from the library beside the host.
+TEST_F(PluginAppTest, EnumerationLibraryOnlyOnPathStillFindsTheBoards) {
+  // An installation that puts the library in a folder of its own on PATH.
   install_tarnex();
   enumeration.boards = {4};
-  fake.libraries.safe_search_unsupported = true;
-  fakes::place_fake_enumeration_at(fake.libraries, "C:\\Host\\GPIBN32.DLL");
+  fake.libraries.libraries.erase(fakes::kInstalledEnumerationPath);
+  fakes::place_fake_enumeration_at(fake.libraries, "D:\\NI\\bin\\GPIBN32.DLL");
+  fake.libraries.path_variable = "C:\\Windows;D:\\NI\\bin";
   CPluginApp app(context());
   ASSERT_TRUE(attach_application(app));
   EXPECT_EQ(context().boards.table.rows[4].present, 1);
@@ -203,7 +206,7 @@ TEST_F(PluginAppTest, ReloadSeesBoardsThatAppearedAfterTheLoad) {
 
 TEST_F(PluginAppTest, BoardDeclaredInTheIniFileIsEnoughToLoad) {
   install_tarnex();
-  fake.libraries.libraries.erase("GPIBN32.DLL");
+  fake.libraries.libraries.erase(fakes::kInstalledEnumerationPath);
   fake.profile.put(kIniPath, "CfgNi488", "GPIB6", "yes");
   CPluginApp app(context());
   ASSERT_TRUE(attach_application(app));

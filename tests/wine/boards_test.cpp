@@ -1,6 +1,7 @@
 // Board detection of the real module, from a real plinth.ini and the simulated GPIBN32.DLL:
 // a load succeeds only when a board is found.
 #include <string>
+#include <vector>
 
 #include "support/recorded_callbacks.h"
 #include "support/wine_fixture.h"
@@ -64,26 +65,49 @@ TEST_F(BoardsTest, BoardNumbersOutsideZeroToNineAreIgnored) {
   EXPECT_FALSE(LoadedPlugin().loaded());
 }
 
-// The enumeration library is taken from the program's directory or system32 only.
-TEST_F(BoardsTest, EnumerationLibraryInTheCurrentDirectoryOrOnPathIsNotLoaded) {
-  install_suite_with_boards("", "0");
-  ASSERT_TRUE(folder.copy_in(beside_program("GPIBN32.DLL"), "cwd\\GPIBN32.DLL"));
-  ASSERT_TRUE(folder.copy_in(beside_program("GPIBN32.DLL"), "on-path\\GPIBN32.DLL"));
-
-  ChildOptions beside;
-  ChildRun found = run_loader_here(beside);
-  EXPECT_EQ(found.exit_code, kLoaderLoaded) << "beside the program: " << found.output;
-
-  ChildOptions in_cwd;
-  in_cwd.working_directory = folder.file("cwd");
-  ChildRun from_cwd = run_loader(hklm.subkey(), in_cwd, bare_loader_directory());
-  ASSERT_TRUE(from_cwd.started) << bare_loader_directory();
-  EXPECT_EQ(from_cwd.exit_code, kLoaderRefused) << "current directory: " << from_cwd.output;
-
-  ChildOptions on_path;
-  on_path.environment["PATH"] = folder.file("on-path") + ";C:\\windows\\system32;C:\\windows";
-  ChildRun from_path = run_loader(hklm.subkey(), on_path, bare_loader_directory());
-  EXPECT_EQ(from_path.exit_code, kLoaderRefused) << "PATH: " << from_path.output;
+// The enumeration library is found as the system's search would find it, less the current
+// directory: beside the host program, in the system directories, then in each directory on
+// PATH, each by full path; so also where the loader cannot confine a search (Windows 7
+// without its loader update). Here the library that the search must not take reports a
+// board (board 3), and the simulated one beside the test program reports none.
+TEST_F(BoardsTest, EnumerationLibraryIsFoundBesideTheHostOrOnPathNeverInTheCurrentDirectory) {
+  install_suite_with_boards("", "");
+  const std::string reporting = beside_program("literal-enumeration\\contract\\GPIBN32.DLL");
+  ASSERT_TRUE(folder.copy_in(reporting, "cwd\\GPIBN32.DLL"));
+  ASSERT_TRUE(folder.copy_in(reporting, "on-path\\GPIBN32.DLL"));
+  const std::string system_path = "C:\\windows\\system32;C:\\windows";
+  struct Case {
+    const char* label;
+    bool beside_the_host;  // the simulated library (no board) beside the loader
+    bool in_cwd;
+    std::string path;
+    DWORD exit_code;
+  };
+  const Case cases[] = {
+      {"only on PATH", false, false, folder.file("on-path") + ";" + system_path, kLoaderLoaded},
+      {"on PATH after a directory without it", false, false,
+       system_path + ";" + folder.file("cwd") + "-none;" + folder.file("on-path"), kLoaderLoaded},
+      {"only in the current directory", false, true, system_path, kLoaderRefused},
+      {"in the current directory, named by a relative PATH entry", false, true,
+       ".;cwd;" + system_path, kLoaderRefused},
+      {"beside the host, which wins over PATH", true, false,
+       folder.file("on-path") + ";" + system_path, kLoaderRefused},
+  };
+  for (const char* loader_option : {"", "--refuse-confined-search"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + " " + loader_option);
+      ChildOptions options;
+      options.environment["PATH"] = c.path;
+      options.working_directory = c.in_cwd ? folder.file("cwd") : folder.path();
+      std::vector<std::string> loader_options;
+      if (*loader_option != '\0') loader_options.push_back(loader_option);
+      ChildRun run =
+          run_loader(hklm.subkey(), options,
+                     c.beside_the_host ? std::string() : bare_loader_directory(), loader_options);
+      ASSERT_TRUE(run.started) << bare_loader_directory();
+      EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    }
+  }
 }
 
 TEST_F(BoardsTest, BoardsAddedAfterTheLoadAreNotSeen) {

@@ -75,28 +75,6 @@ bool names(const std::vector<std::string>& freed, const char* file) {
   return false;
 }
 
-TEST_F(StartupTest, LoaderWithoutConfinedSearchTakesTheEnumerationLibraryFromBesideTheHost) {
-  // As on Windows 7 without its loader update: the boards still come from GPIBN32.DLL beside
-  // the host program.
-  install_suite_with_boards("", "0");
-  const std::vector<std::string> as_windows_7 = {"--refuse-confined-search"};
-  ChildRun beside = run_loader(hklm.subkey(), {}, std::string(), as_windows_7);
-  ASSERT_TRUE(beside.started);
-  EXPECT_EQ(beside.exit_code, kLoaderLoaded) << beside.output;
-
-  // Never from the current directory or PATH: a host without the library beside it finds
-  // no board there.
-  ASSERT_TRUE(folder.copy_in(beside_program("GPIBN32.DLL"), "cwd\\GPIBN32.DLL"));
-  ASSERT_TRUE(folder.copy_in(beside_program("GPIBN32.DLL"), "on-path\\GPIBN32.DLL"));
-  ChildOptions planted;
-  planted.working_directory = folder.file("cwd");
-  char path[32767] = {};
-  GetEnvironmentVariableA("PATH", path, sizeof path);
-  planted.environment["PATH"] = folder.file("on-path") + ";" + path;
-  ChildRun bare = run_loader(hklm.subkey(), planted, bare_loader_directory(), as_windows_7);
-  EXPECT_EQ(bare.exit_code, kLoaderRefused) << bare.output;
-}
-
 TEST_F(StartupTest, ProcessEndingWithTheModuleLoadedFreesNoLibraryFromItsDetach) {
   install_suite_with_boards("", "0");
   // Unloading the module frees the utility library in its shut-down...

@@ -11,6 +11,7 @@ class Win32Registry final : public Registry {
   bool create_key(const char* path, Key* key) override;
   void close_key(Key key) override;
   Query query_value(Key key, const char* name, void* data, uint32_t* size) override;
+  Query query_value_wide(Key key, const char* name, void* data, uint32_t* size) override;
   bool set_string(Key key, const char* name, const char* text) override;
   bool set_dword(Key key, const char* name, uint32_t value) override;
   bool delete_value(Key key, const char* name) override;
@@ -27,10 +28,11 @@ class Win32Libraries final : public Libraries {
  public:
   bool file_exists(const char* path, char* full_path, uint32_t full_path_size) override;
   Handle load(const char* path) override;
-  SafeLoad load_from_safe_directories(const char* name) override;
   void* find_symbol(Handle library, const char* name) override;
   bool application_directory(char* buffer, uint32_t size) override;
   bool system_directory(char* buffer, uint32_t size) override;
+  bool windows_directory(char* buffer, uint32_t size) override;
+  std::string search_path() override;
   void release(Handle library) override;
 };
 

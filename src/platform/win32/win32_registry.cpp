@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_text.h"
 
 namespace brisel {
 
@@ -26,6 +27,17 @@ Registry::Query Win32Registry::query_value(Key key, const char* name, void* data
   DWORD length = *size;
   LONG result = RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, nullptr,
                                  static_cast<BYTE*>(data), &length);
+  if (result == ERROR_MORE_DATA) return Query::too_large;
+  if (result != ERROR_SUCCESS) return Query::missing;
+  *size = length;
+  return Query::ok;
+}
+
+Registry::Query Win32Registry::query_value_wide(Key key, const char* name, void* data,
+                                                uint32_t* size) {
+  DWORD length = *size;
+  LONG result = RegQueryValueExW(static_cast<HKEY>(key), wide_from_ansi(name).data(), nullptr,
+                                 nullptr, static_cast<BYTE*>(data), &length);
   if (result == ERROR_MORE_DATA) return Query::too_large;
   if (result != ERROR_SUCCESS) return Query::missing;
   *size = length;

@@ -63,6 +63,33 @@ TEST_F(RegistryAdapterTest, QueryAnswersOkMissingOrTooLarge) {
   }
 }
 
+TEST_F(RegistryAdapterTest, WideQueryGivesTheTextWholeWhereTheAnsiOneCannot) {
+  // "Łódź": the system code page (1252 in these tests) holds only its "ó".
+  const wchar_t stored[] = L"C:\\\u0141\u00F3d\u017A";
+  HKEY raw = nullptr;
+  ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, kKey, &raw), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(raw, L"BaseDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored),
+                           sizeof stored),
+            ERROR_SUCCESS);
+  RegCloseKey(raw);
+  using Query = brisel::Registry::Query;
+  wchar_t wide[16] = {};
+  uint32_t size = sizeof wide;
+  ASSERT_EQ(registry.query_value_wide(key, "BaseDir", wide, &size), Query::ok);
+  EXPECT_EQ(size, sizeof stored);
+  EXPECT_EQ(std::wstring(wide), stored);
+  char ansi[16] = {};
+  size = sizeof ansi;
+  ASSERT_EQ(registry.query_value(key, "BaseDir", ansi, &size), Query::ok);
+  wchar_t back[16] = {};
+  MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, 16);
+  EXPECT_NE(std::wstring(back), stored) << "the ANSI call names another folder: " << ansi;
+  size = 8;  // four units: too small
+  EXPECT_EQ(registry.query_value_wide(key, "BaseDir", wide, &size), Query::too_large);
+  size = sizeof wide;
+  EXPECT_EQ(registry.query_value_wide(key, "NoSuchValue", wide, &size), Query::missing);
+}
+
 TEST_F(RegistryAdapterTest, WritesStoreTheTypesAndSizesTheModuleReliesOn) {
   ASSERT_TRUE(registry.set_string(key, "Name", "Quorra"));
   ASSERT_TRUE(registry.set_dword(key, "Flag", 5));
