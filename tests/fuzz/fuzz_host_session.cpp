@@ -367,7 +367,7 @@ struct Session {
   std::set<std::string> created;         // created by the module this load
   Held kept;                             // left reserved by the host's release-0 deletes
   bool host_released_held = false;       // the host freed values another entry holds
-  std::set<std::string> written;         // written by OK or automatic configuration
+  std::set<std::string> written;         // written by OK or automatic configuration, accepted
   int copies = 0;
 
   // The step under way.
@@ -1064,6 +1064,7 @@ struct Session {
   }
 
   void dialog_step(bool update) {
+    const size_t boxes_before = fake.user.boxes.size();
     DialogRun run;
     run.update = update;
     if (update) {
@@ -1111,7 +1112,16 @@ struct Session {
     if (update) {
       check_others_unchanged(run.before, {run.key}, false);
       check_committed(run, run.key);
-      written.insert(run.key);
+      if (accepted(run.key)) {
+        written.insert(run.key);
+      } else {
+        // OK checked the names and the unit, so only the board, which the dialog cannot
+        // change, can still keep the entry rejected; validation's warning says so.
+        require(!run.active_at_open && fake.user.boxes.size() > boxes_before);
+        const std::string& caption = fake.user.boxes.back().caption;
+        require(matches("%s - BoardNumber %d not found", caption.c_str()) ||
+                matches("%s - BoardNumber %d already configured", caption.c_str()));
+      }
       // Open while the checks run: the line replaced is this entry's.
       step = Step::kUpdate;
     } else {
