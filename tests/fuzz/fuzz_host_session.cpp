@@ -33,7 +33,17 @@
 //  5. a box is not one the module documents (text, caption, style, owner), or a text is not
 //     terminated within its buffer.
 //
-// The input is read one byte per decision, so that seeds can be written by hand.
+// The input is read one byte per decision (a byte past the end reads 0), so that a seed
+// replaying a sequence can be written by hand:
+//   VISA (b % 2); the kind of boards 0 to 4 (b % 4: absent, declared, enumerated, both);
+//   other interfaces' values (b % 3 of them; each b % 3 name, VISA name or unit, number b / 3);
+//   stored entries (b % 7 of them), each Name, VISAName, LU, BoardNumber (an index into the
+//   alphabets below) and an extras byte (nonzero: then one index for each of kExtraValues);
+//   then steps until the input ends, b % 7: 0 validate (key index), 1 automatic configuration,
+//   2 delete (key index, the last one unknown; release b % 2), 3 add (host flags b % 4), 4
+//   update (index among the host's entries; flags), 5 fresh start-up, 6 an entry copied in
+//   (as a stored entry). The board selection reads one byte, the configuration dialog one per
+//   action until it closes: b % 10 is the action (see drive_configuration), b / 10 its detail.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
