@@ -157,7 +157,9 @@ install full --boards 0,1
 host full --answer-boxes auto >/dev/null
 shots full all-configured
 
-shots full no-boards
+# No board at all: the plug-in refuses to load, and the host window says why.
+install none --boards none
+shots none no-boards
 
 # The host window: two configured interfaces and a third entry rejected for its name.
 install window --boards 0,1
