@@ -23,6 +23,7 @@ readonly PACKAGES=(
   "clang:clang"
   "libclang-rt-dev:-"
   "clang-format:clang-format"
+  "clang-tidy:clang-tidy"
   "imagemagick:convert"
 )
 

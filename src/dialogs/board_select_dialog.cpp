@@ -17,7 +17,7 @@ namespace {
 constexpr int kTextSize = 2048;
 constexpr int kCaptionSize = 64;
 
-const MessageMapEntry kBoardSelectMessageMap[] = {
+constexpr MessageMapEntry kBoardSelectMessageMap[] = {
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnHelp>(kIdSelectHelp, kBnClicked),
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListErrSpace>(kIdSelectBoardList,
                                                                         kLbnErrSpace),

@@ -57,7 +57,7 @@ int32_t as_flag(int32_t value) {
   return value != 0 ? 1 : 0;
 }
 
-const MessageMapEntry kConfigMessageMap[] = {
+constexpr MessageMapEntry kConfigMessageMap[] = {
     on_command<CConfigDialog, &CConfigDialog::OnCommit>(kIdConfigOk, kBnClicked),
     on_command<CConfigDialog, &CConfigDialog::OnHelp>(kIdConfigHelp, kBnClicked),
     on_command<CConfigDialog, &CConfigDialog::OnDefaults>(kIdConfigDefaults, kBnClicked),

@@ -8,8 +8,8 @@
 // benchmark can report how many calls into the library an operation made.
 //
 // The library's share of an operation: record the calls of one run (start_recording), then
-// replay them against the library alone. The operation's time less the replay's is the
-// module's own time.
+// replay them against the library alone. The replay is shown beside the operation's own
+// time, for how much of it is the library's; no figure is the difference of the two.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,9 @@ std::string FakeRegistry::fold(const std::string& path) {
   return folded;
 }
 
-void FakeRegistry::add_key(const std::string& path) { keys_[fold(path)]; }
+void FakeRegistry::add_key(const std::string& path) {
+  keys_[fold(path)];
+}
 
 void FakeRegistry::put_raw(const std::string& path, const std::string& name, uint32_t type,
                            std::vector<uint8_t> data) {
@@ -33,7 +35,9 @@ void FakeRegistry::put_dword(const std::string& path, const std::string& name, u
   put_raw(path, name, 4, std::move(data));
 }
 
-bool FakeRegistry::has_key(const std::string& path) const { return keys_.count(fold(path)) != 0; }
+bool FakeRegistry::has_key(const std::string& path) const {
+  return keys_.count(fold(path)) != 0;
+}
 
 const FakeRegistry::Values* FakeRegistry::values(const std::string& path) const {
   auto found = keys_.find(fold(path));
@@ -78,7 +82,9 @@ bool FakeRegistry::create_key(const char* path, Key* key) {
   return open_key(path, key);
 }
 
-void FakeRegistry::close_key(Key) { --open_count_; }
+void FakeRegistry::close_key(Key) {
+  --open_count_;
+}
 
 FakeRegistry::Values* FakeRegistry::key_values(Key key) {
   size_t index = reinterpret_cast<size_t>(key);
@@ -87,8 +93,7 @@ FakeRegistry::Values* FakeRegistry::key_values(Key key) {
   return found == keys_.end() ? nullptr : &found->second;
 }
 
-Registry::Query FakeRegistry::query_value(Key key, const char* name, void* data,
-                                          uint32_t* size) {
+Registry::Query FakeRegistry::query_value(Key key, const char* name, void* data, uint32_t* size) {
   Values* stored = key_values(key);
   if (stored == nullptr || failing_queries.count(name) != 0) return Query::missing;
   auto found = stored->find(name);
