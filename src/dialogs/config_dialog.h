@@ -54,9 +54,6 @@ class CConfigDialog : public CDialog {
   void OnEditVisaConfig();
   void OnSystemControllerLabel();
 
-  // True when the existing entry could not be read: nothing can be committed.
-  bool entry_unreadable() const { return m_entryUnreadable; }
-
  protected:
   MessageMap GetMessageMap() const override;
   void DoDataExchange(DataExchange& exchange) override;
@@ -77,8 +74,8 @@ class CConfigDialog : public CDialog {
   void refuse(const char* text, const char* caption, int mend_control);
   void refuse_not_stored(const InterfaceRecord& record);
 
-  bool m_entryUnreadable = false;
-  bool m_namesReleased = false;  // the opening released the entry's names and logical unit
+  bool m_entryUnreadable = false;  // the existing entry could not be read: no commit
+  bool m_namesReleased = false;    // the opening released the entry's names and logical unit
 };
 
 }  // namespace brisel

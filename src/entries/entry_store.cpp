@@ -50,33 +50,6 @@ void write_if_changed(const UtilityView& store, const char* key, const char* val
   if (std::strcmp(stored, text) != 0) store.set_entry_string(key, value, text);
 }
 
-// Digits of the base from text on, after an optional sign, as strtoul reads them on a
-// 32-bit system: a negative number wraps, one too large gives the largest value.
-uint32_t convert_unsigned(const char* text, unsigned base) {
-  bool negative = false;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
-  uint32_t value = 0;
-  bool overflow = false;
-  for (;; ++text) {
-    const unsigned char c = static_cast<unsigned char>(*text);
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'z') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'Z') {
-      digit = c - 'A' + 10;
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    if (value > (UINT32_MAX - digit) / base) overflow = true;
-    value = value * base + digit;
-  }
-  if (overflow) return UINT32_MAX;
-  return negative ? 0u - value : value;
-}
-
 }  // namespace
 
 void read_entry_text(ModuleContext& context, const char* key, const char* value, char* buffer,
@@ -198,16 +171,6 @@ void release_entry_names(ModuleContext& context, const char* key) {
 
   const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
   if (logical_unit != kMissingLogicalUnit) store.release_lu(logical_unit);
-}
-
-uint32_t parse_unsigned_text(const char* text) {
-  if (text == nullptr) return 0;
-  while (*text == ' ' || *text == '\t') ++text;
-  if (text[0] != '0') return convert_unsigned(text, 10);
-  // Only the lower-case prefixes count: "0X20" reads as octal and gives 0.
-  if (text[1] == 'x') return convert_unsigned(text + 2, 16);
-  if (text[1] == 'b') return convert_unsigned(text + 2, 2);
-  return convert_unsigned(text + 1, 8);
 }
 
 bool parse_decimal_text(const char* text, int32_t* value) {
