@@ -1,10 +1,12 @@
 // The entries the module accepted in validation or created, each with the board it was
-// accepted or created for: data only, held in the module context for the life of the module.
+// accepted or created for, and the entries validation rejected: data only, held in the module
+// context for the life of the module.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace brisel {
@@ -30,5 +32,8 @@ struct EntryKeyLess {
 
 // Entry key -> board number.
 using AcceptedEntries = std::map<std::string, int32_t, EntryKeyLess>;
+
+// Keys validation rejected and nothing accepted or created since: they hold nothing.
+using RejectedEntries = std::set<std::string, EntryKeyLess>;
 
 }  // namespace brisel

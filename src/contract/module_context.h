@@ -37,6 +37,8 @@ struct ModuleContext {
   BoardInventory boards;
   // What holds the boards' configured marks: the entries accepted or created so far.
   AcceptedEntries accepted_entries;
+  // Entries validation rejected: they hold no board, no name and no unit.
+  RejectedEntries rejected_entries;
   HostCallbacks* callbacks = nullptr;
   InterfaceRecord edit_snapshot = {};
   char message_buffer[kMessageBufferSize] = {};

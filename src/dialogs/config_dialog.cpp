@@ -12,6 +12,7 @@
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
+#include "entries/remembered_entries.h"
 #include "platform/user.h"
 
 namespace brisel {
@@ -158,6 +159,8 @@ void CConfigDialog::open_existing_entry() {
   if (entry_handle_active(m_handle) != 0) {
     release_entry_names(context(), entry_handle_key(m_handle));
     m_namesReleased = true;
+  } else if (!entry_remembered(context(), entry_handle_key(m_handle))) {
+    m_openedInactive = true;
   }
 }
 

@@ -76,6 +76,9 @@ class CConfigDialog : public CDialog {
 
   bool m_entryUnreadable = false;  // the existing entry could not be read: no commit
   bool m_namesReleased = false;    // the opening released the entry's names and logical unit
+  // The existing entry was inactive (rejected, or never validated) when the dialog opened:
+  // OK then leaves it as validation leaves its new values.
+  bool m_openedInactive = false;
 };
 
 }  // namespace brisel

@@ -7,6 +7,7 @@
 #include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "platform/user.h"
@@ -49,8 +50,17 @@ void CConfigDialog::OnCommit() {
 
   HostCallbacks* callbacks = context().callbacks;
   if ((m_mode & MODE_UPDATE) != 0) {
-    write_entry_values(context(), entry_handle_key(m_handle), record);
-    m_namesReleased = false;  // the write reserved the new values
+    const char* key = entry_handle_key(m_handle);
+    if (m_openedInactive) {
+      // An entry that held nothing ends as the next start-up's validation leaves its new
+      // values: accepted, holding its board, names and unit once, or rejected with the
+      // warning validation shows, holding nothing.
+      store_entry_values(context(), key, record);
+      valid_existing_interface_entry(context(), key);
+    } else {
+      write_entry_values(context(), key, record);
+      m_namesReleased = false;  // the write reserved the new values
+    }
     // The host's line shows only the two names: it is replaced only when one changed.
     const InterfaceRecord& opened = context().edit_snapshot;
     if (std::strcmp(record.name, opened.name) != 0 ||
@@ -107,6 +117,14 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
                   record.visaName);
     std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.visaName);
     mend_control = kIdConfigVisaArrows;
+  } else if (record.logicalUnit == kMissingLogicalUnit) {
+    // -1 is what an entry without a logical unit reads as; stored, validation rejects it.
+    std::snprintf(text, sizeof text,
+                  "The Logical Unit Number %d stands for a missing logical unit and cannot be "
+                  "stored.  Please choose another Logical Unit Number. ",
+                  static_cast<int>(record.logicalUnit));
+    std::snprintf(caption, sizeof caption, "%s - Invalid Logical Unit Number", record.name);
+    mend_control = kIdConfigLogicalUnitArrows;
   } else if (store.lu_is_available(record.logicalUnit) == 0) {
     std::snprintf(text, sizeof text,
                   "The Logical Unit Number %d is already being used by another interface.  "

@@ -9,27 +9,22 @@
 
 namespace brisel {
 
-namespace {
-
-enum : int { kBoardNumberTextSize = 10 };
-
-}  // namespace
-
 int delete_interface_entry(ModuleContext& context, const char* key, int release) {
   // The board number comes from the stored text, read before anything is removed.
-  char text[kBoardNumberTextSize];
-  read_entry_text(context, key, "BoardNumber", text, sizeof text);
   int32_t board_number = 0;
-  const bool has_board_number = parse_decimal_text(text, &board_number);
+  const bool has_board_number =
+      read_board_number(context, key, &board_number) == BoardNumberReading::kNumber;
 
-  if (release != 0) release_entry_names(context, key);
+  // An entry validation rejected holds nothing: what it stores may be another entry's.
+  if (release != 0 && !entry_rejected(context, key)) release_entry_names(context, key);
   const UtilityView store = utility(context);
   store.purge_entry(key);
   store.remove_entry(key);
 
   detected_board_count(context);
   // The board is freed only when this entry held it and no other accepted entry does; an
-  // entry that was rejected, or never seen, holds no board.
+  // entry that was rejected, or never seen, holds no board. The key may name a new entry
+  // later, so it is forgotten either way.
   forget_entry(context, key);
 
   // The answer still follows the stored board number: 1 when it names a board of the table.

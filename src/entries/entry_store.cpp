@@ -26,7 +26,11 @@ enum : int {
   kNameTextSize = 32,
   kVisaIntfTypeTextSize = 5,
   kDecimalTextSize = 12,
-  kMissingLogicalUnit = -1,
+  // A text one longer than its field holds, so that a longer stored text shows.
+  kWholeNameTextSize = kNameTextSize + 1,
+  // The longest "BoardNumber" text read whole, and its buffer with room to see a longer one.
+  kLongestBoardNumberText = 255,
+  kBoardNumberTextSize = kLongestBoardNumberText + 2,
 };
 
 void read_text(const UtilityView& store, const char* key, const char* value, char* buffer,
@@ -34,6 +38,16 @@ void read_text(const UtilityView& store, const char* key, const char* value, cha
   buffer[0] = '\0';
   store.get_entry_string(key, value, "", buffer, size);
   buffer[size - 1] = '\0';
+}
+
+// Reads a name into its record field; false when the stored text is longer than the field
+// holds (it is then never shown cut, nor written back cut).
+bool read_whole_name(const UtilityView& store, const char* key, const char* value, char* field) {
+  char text[kWholeNameTextSize];
+  read_text(store, key, value, text, sizeof text);
+  if (std::strlen(text) >= kNameTextSize) return false;
+  std::memcpy(field, text, std::strlen(text) + 1);
+  return true;
 }
 
 void write_decimal(const UtilityView& store, const char* key, const char* value, int32_t number) {
@@ -58,6 +72,11 @@ void read_entry_text(ModuleContext& context, const char* key, const char* value,
 }
 
 void write_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record) {
+  store_entry_values(context, key, record);
+  reserve_entry_names(context, key);
+}
+
+void store_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record) {
   const UtilityView store = utility(context);
 
   write_if_changed(store, key, "Name", record.name);
@@ -85,8 +104,6 @@ void write_entry_values(ModuleContext& context, const char* key, const Interface
       static_cast<uint8_t>(store.get_entry_int(key, "EnableExport", 0) & 0xFF);
   store.set_entry_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
   store.set_entry_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
-
-  reserve_entry_names(context, key);
 }
 
 int create_entry_for_record(ModuleContext& context, const InterfaceRecord& record,
@@ -114,11 +131,11 @@ int create_entry_for_record(ModuleContext& context, const InterfaceRecord& recor
 int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& record) {
   const UtilityView store = utility(context);
 
-  read_text(store, key, "Name", record.name, kNameTextSize);
+  if (!read_whole_name(store, key, "Name", record.name)) return 0;
   if (record.name[0] == '\0') return 0;
 
   if (visa_present(context) != 0) {
-    read_text(store, key, "VISAName", record.visaName, kNameTextSize);
+    if (!read_whole_name(store, key, "VISAName", record.visaName)) return 0;
     if (record.visaName[0] == '\0') return 0;
     read_text(store, key, "VISAIntfType", record.visaIntfType, kVisaIntfTypeTextSize);
     if (record.visaIntfType[0] == '\0') return 0;
@@ -127,8 +144,11 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
     record.visaIntfType[0] = '\0';
   }
 
-  record.logicalUnit = store.get_entry_int(key, "LU", -1);
-  record.boardNumber = store.get_entry_int(key, "BoardNumber", 0);
+  record.logicalUnit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  // Read as validation and delete read it; missing or without digits it is board 0.
+  if (read_board_number(context, key, &record.boardNumber) == BoardNumberReading::kTooLong) {
+    return 0;
+  }
   if (record.boardNumber < 0 || record.boardNumber > 9) return 0;
 
   record.busAddress = store.get_entry_int(key, "BusAddress", 31);
@@ -189,6 +209,17 @@ bool parse_decimal_text(const char* text, int32_t* value) {
   number = std::clamp<int64_t>(number, INT32_MIN, INT32_MAX);
   *value = static_cast<int32_t>(number);
   return true;
+}
+
+BoardNumberReading read_board_number(ModuleContext& context, const char* key,
+                                     int32_t* board_number) {
+  *board_number = 0;
+  char text[kBoardNumberTextSize];
+  read_text(utility(context), key, "BoardNumber", text, sizeof text);
+  if (text[0] == '\0') return BoardNumberReading::kMissing;
+  if (std::strlen(text) > kLongestBoardNumberText) return BoardNumberReading::kTooLong;
+  return parse_decimal_text(text, board_number) ? BoardNumberReading::kNumber
+                                                : BoardNumberReading::kNoDigits;
 }
 
 void register_driver_alias(ModuleContext& context) {

@@ -16,10 +16,27 @@ struct ModuleContext;
 void read_entry_text(ModuleContext& context, const char* key, const char* value, char* buffer,
                      int size);
 
+// Stores the record, then reserves the stored names and logical unit.
 void write_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record);
+// Stores the record as write_entry_values does, without the reservation pass: for an entry
+// that validation is to accept or reject next.
+void store_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record);
 int create_entry_for_record(ModuleContext& context, const InterfaceRecord& record,
                             EntryHandle* handle);
+// 0 when the entry is unusable: a name, VISA name or type missing, a name or VISA name longer
+// than the record holds, a board number outside 0 to 9 or too long to read whole.
 int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& record);
+
+// The one reading of a stored "BoardNumber", for validation, delete and the dialog: the whole
+// text as decimal (parse_decimal_text).
+enum class BoardNumberReading {
+  kNumber,    // a number, in *board_number
+  kMissing,   // missing or empty: *board_number is 0
+  kNoDigits,  // a text without digits: *board_number is 0
+  kTooLong,   // longer than the module reads whole: *board_number is 0
+};
+BoardNumberReading read_board_number(ModuleContext& context, const char* key,
+                                     int32_t* board_number);
 void reserve_entry_names(ModuleContext& context, const char* key);
 void release_entry_names(ModuleContext& context, const char* key);
 

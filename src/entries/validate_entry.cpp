@@ -1,6 +1,8 @@
 // Validation of an entry found in the configuration store: the checks run in a fixed order
 // and the first problem found is shown to the user in one warning box.
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "boards/board_inventory.h"
 #include "contract/host_contract.h"
@@ -21,18 +23,13 @@ enum : int {
   kNameTextSize = 32,
   kVisaIntfTypeTextSize = 5,
   kDriverValueTextSize = 256,
-  kBoardNumberTextSize = 10,
 };
 
 // The driver values that must be present, in the order they are checked.
-struct RequiredValue {
-  const char* value;
-  int size;
-};
-constexpr RequiredValue kRequiredValues[] = {
-    {"BusAddress", kDriverValueTextSize},       {"SystemController", kDriverValueTextSize},
-    {"StartWithRENTrue", kDriverValueTextSize}, {"IopenTimeout", kDriverValueTextSize},
-    {"IrqLoopDelay", kDriverValueTextSize},     {"BoardNumber", kBoardNumberTextSize},
+constexpr char kBoardNumberValue[] = "BoardNumber";
+constexpr const char* kRequiredValues[] = {
+    "BusAddress",   "SystemController", "StartWithRENTrue",
+    "IopenTimeout", "IrqLoopDelay",     kBoardNumberValue,
 };
 
 // Shows the text formatted in the message buffer under the caption.
@@ -40,8 +37,10 @@ void warn(ModuleContext& context, const char* caption) {
   context.platform.user.message_box(nullptr, context.message_buffer, caption, kBoxTaskModalWarning);
 }
 
-// After the warning: the entry is reported rejected and nothing of it is reserved.
+// After the warning: the entry is reported rejected and nothing of it is reserved. It stays
+// known as rejected, so that deleting it frees nothing, whatever the host asks.
 int reject(ModuleContext& context, const char* key) {
+  remember_rejected_entry(context, key);
   utility(context).set_entry_state(key, kDriverName, 0);
   return 0;
 }
@@ -135,8 +134,8 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
     return reject_with(context, key, caption);
   }
 
-  const int logical_unit = store.get_entry_int(key, "LU", -1);
-  if (logical_unit == -1) {
+  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  if (logical_unit == kMissingLogicalUnit) {
     report_invalid_entry(context, name);
     return reject(context, key);
   }
@@ -151,22 +150,33 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
     return reject_with(context, key, caption);
   }
 
-  // Only presence is tested here; the contents are neither parsed nor range-tested.
+  // Only presence is tested here; the contents are neither parsed nor range-tested. The
+  // board number is read whole, as the dialog and delete read it: a text without digits
+  // counts as board 0, one too long to read whole makes the entry invalid.
   char text[kDriverValueTextSize];
-  for (const RequiredValue& required : kRequiredValues) {
-    read_entry_text(context, key, required.value, text, required.size);
-    if (text[0] != '\0') continue;
+  int32_t board_number = 0;
+  for (const char* value : kRequiredValues) {
+    bool missing = false;
+    if (std::strcmp(value, kBoardNumberValue) == 0) {
+      const BoardNumberReading reading = read_board_number(context, key, &board_number);
+      if (reading == BoardNumberReading::kTooLong) {
+        report_invalid_entry(context, name);
+        return reject(context, key);
+      }
+      missing = reading == BoardNumberReading::kMissing;
+    } else {
+      read_entry_text(context, key, value, text, sizeof text);
+      missing = text[0] == '\0';
+    }
+    if (!missing) continue;
     std::snprintf(context.message_buffer, kMessageBufferSize,
                   "The '%s' interface entry is invalid.  The '%s' entry in the registry is "
                   "missing.  Delete this interface and re-add it.  ",
-                  name, required.value);
-    std::snprintf(caption, sizeof caption, "Missing %s Entry", required.value);
+                  name, value);
+    std::snprintf(caption, sizeof caption, "Missing %s Entry", value);
     return reject_with(context, key, caption);
   }
 
-  // The last value read is "BoardNumber"; a text without digits counts as board 0.
-  int32_t board_number = 0;
-  parse_decimal_text(text, &board_number);
   int row = 0;
   if (find_board_row(context, board_number, &row) == 0) {
     std::snprintf(context.message_buffer, kMessageBufferSize,
@@ -174,6 +184,21 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
                   "remove an interface entry to correct the problem.",
                   name, board_number);
     std::snprintf(caption, sizeof caption, "%s - BoardNumber %d not found", name, board_number);
+    return reject_with(context, key, caption);
+  }
+
+  // One board, one entry: the first entry accepted for a board keeps it.
+  const std::string holder = board_holder(context, board_number, key);
+  if (!holder.empty()) {
+    char holder_name[kNameTextSize];
+    read_entry_text(context, holder.c_str(), "Name", holder_name, sizeof holder_name);
+    std::snprintf(context.message_buffer, kMessageBufferSize,
+                  "The interface %s is configured for BoardNumber %d, which the interface %s "
+                  "already uses.  Only 1 configuration entry can exist for each interface.  "
+                  "Please remove one of the two interface entries to correct the problem. ",
+                  name, board_number, holder_name);
+    std::snprintf(caption, sizeof caption, "%s - BoardNumber %d already configured", name,
+                  board_number);
     return reject_with(context, key, caption);
   }
 

@@ -263,6 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EntryHandle handle = nullptr;
   InterfaceRecord opened = {};
   bool readable = false;
+  bool opened_active = false;
   if (update) {
     // An entry as the module stores it, active with its values reserved or inactive; now
     // and then one that cannot be read.
@@ -285,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     key = store.add_entry(values);
     const bool active = input.ConsumeBool();
+    opened_active = active;
     handle = store.set_entry_state(key.c_str(), "nigpib", active ? 1 : 0);
     if (active) brisel::reserve_entry_names(context, key.c_str());
     readable = brisel::read_entry_values(context, key.c_str(), opened) == 1;
@@ -372,6 +374,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int row = -1;
     check(brisel::find_board_row(context, parse_shown(s.board.substr(4)), &row) == 1);
     check(bench.configured(row));
+  }
+  if (update && !opened_active && handle->active == 0) {
+    // An inactive entry ends as validation leaves its new values: rejected here, with its
+    // warning, holding nothing.
+    check(!bench.fake.user.boxes.empty() && bench.fake.user.boxes.back().style == 0x2030);
+    check(reservations(store) == before);
+    return 0;
   }
   check(store.names.count(s.name) == 1);
   if (visa) check(store.visa_names.count(s.visa_name) == 1);

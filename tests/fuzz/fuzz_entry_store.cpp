@@ -189,8 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reads == 2) store.string_reads = FakeUtilityLibrary::StringReads::unterminated;
   const bool faulty = reads == 1 || reads == 2;
 
-  // The entries accepted or created so far, with their boards (-1: not known here).
+  // The entries accepted or created so far, with their boards (-1: not known here), and the
+  // entries rejected since, which hold nothing.
   std::map<std::string, int32_t> accepted;
+  std::set<std::string> rejected;
 
   for (int step = input.ConsumeIntegralInRange(1, 6); step > 0; --step) {
     const Reservations before = reservations(store);
@@ -211,6 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(store.changes() ==
                 std::vector<std::string>{"set_entry_state(" + key + ", nigpib, 1)"});
         } else if (result == 0) {
+          rejected.insert(key);
           check(reservations(store) == before);
           check(marks(context) == marks_before);
           check(bench.fake.user.boxes.size() == boxes_before + 1);
@@ -220,13 +223,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(bench.fake.user.boxes.size() == boxes_before);
           check(store.names.count(cut(store, key, "Name", 32)) == 1);
           int32_t board = 0;
-          brisel::parse_decimal_text(cut(store, key, "BoardNumber", 10).c_str(), &board);
+          brisel::parse_decimal_text(cut(store, key, "BoardNumber", 257).c_str(), &board);
           int row = -1;
           check(brisel::find_board_row(context, board, &row) == 1 && bench.configured(row));
           check(store.handle(key) != nullptr && store.handle(key)->active == 1);
+          // One board, one entry.
+          for (const auto& other : accepted) check(other.second != board);
           accepted[key] = board;
+          rejected.erase(key);
         } else {
           accepted[key] = -1;
+          rejected.erase(key);
         }
         break;
       }
@@ -287,6 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check(!made.empty() && made.size() < kNewEntryKeySize);
         if (created == 1) accepted[made] = record.boardNumber;
+        if (created == 1) rejected.erase(made);
         if (faulty) {
           check(created == (has_row ? 1 : 0));
           key = made;
@@ -321,13 +329,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       default: {  // deletion
-        const std::string text = cut(store, key, "BoardNumber", 10);
+        // Read whole; a text of more than 255 characters is not read at all.
+        const std::string text = cut(store, key, "BoardNumber", 257);
         int32_t board = 0;
-        const bool readable = brisel::parse_decimal_text(text.c_str(), &board);
+        const bool readable =
+            text.size() <= 255 && brisel::parse_decimal_text(text.c_str(), &board);
         int row = -1;
         const bool has_row = readable && brisel::find_board_row(context, board, &row) != 0;
         const int release = input.ConsumeBool() ? 1 : 0;
         const std::string name = cut(store, key, "Name", 32);
+        const bool was_rejected = rejected.erase(key) != 0;
         const int deleted = brisel::delete_interface_entry(context, key.c_str(), release);
         check(!store.has_entry(key));
         // The board the entry held, freed when no other accepted or created entry holds it.
@@ -345,8 +356,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<int32_t> expected = marks_before;
         if (freed_row >= 0) expected[freed_row] = 0;
         check(marks(context) == expected);
-        if (release == 0) check(reservations(store) == before);
-        if (release != 0 && !name.empty()) check(store.names.count(name) == 0);
+        // A rejected entry holds nothing, so its delete releases nothing, whatever the flag.
+        if (release == 0 || was_rejected) check(reservations(store) == before);
+        if (release != 0 && !was_rejected && !name.empty()) check(store.names.count(name) == 0);
         break;
       }
     }

@@ -201,6 +201,13 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
        "The Logical Unit Number 35 is already being used by another interface.  Please choose "
        "another name. ",
        "gpib3 - Logical Unit Number Conflict", kIdConfigLogicalUnitArrows},
+      {"logical unit -1, what a missing unit reads as, even when free",
+       [](fakes::FakeUtilityLibrary&, fakes::FakeDialogView& dialog) {
+         dialog.set_text(kIdConfigLogicalUnit, "-1");
+       },
+       "The Logical Unit Number -1 stands for a missing logical unit and cannot be stored.  "
+       "Please choose another Logical Unit Number. ",
+       "gpib3 - Invalid Logical Unit Number", kIdConfigLogicalUnitArrows},
   };
   for (const Refusal& refusal : refusals) {
     fakes::EntryBench fresh;

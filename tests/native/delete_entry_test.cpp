@@ -47,7 +47,7 @@ TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard
   EXPECT_EQ(unconfigured_board_count(bench.context()), 0);
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf2, BoardNumber, , 10)",
+                                   "get_entry_string(Intf2, BoardNumber, , 257)",
                                    "get_entry_string(Intf2, Name, , 32)",
                                    "release_name(gpib2)",
                                    "get_entry_string(Intf2, VISAName, , 32)",
@@ -80,6 +80,36 @@ TEST_F(DeleteEntryTest, DeletingTwiceFreesTheBoardOnce) {
   bench.context().boards.table.rows[2].configured = 1;  // as if configured again since
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 0);
   EXPECT_TRUE(bench.configured(2));
+}
+
+// What a key holds decides what its delete releases, whatever the host passes: a key this
+// load rejected releases nothing; a key it never validated (a host that loaded the module
+// again mid-session, its names still reserved) releases as the host asks; once deleted, a
+// rejected key is forgotten, so an entry stored under it later releases as the host asks.
+TEST_F(DeleteEntryTest, ReleaseFollowsWhatTheKeyHolds) {
+  // Intf3 shares gpib2 with the accepted Intf2: rejected.
+  const std::string rejected =
+      bench.store.add_entry(fakes::whole_entry("gpib2", "GPIB9", "39", "2"));
+  EXPECT_EQ(valid_existing_interface_entry(bench.context(), rejected.c_str()), 0);
+  bench.store.clear_calls();
+  EXPECT_EQ(delete_interface_entry(bench.context(), rejected.c_str(), 1), 1);
+  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(Intf3)", "remove_entry(Intf3)"}));
+  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
+  EXPECT_TRUE(bench.configured(2));
+
+  // Stored again under the same key and reserved by an earlier load of the module.
+  bench.store.store[rejected] = {};
+  for (const auto& [name, text] : fakes::whole_entry("gpib5", "GPIB5", "35", "5")) {
+    bench.store.put_text(rejected, name, text);
+  }
+  bench.store.names.insert("gpib5");
+  bench.store.visa_names.insert("GPIB5");
+  bench.store.logical_units.insert(35);
+  EXPECT_EQ(delete_interface_entry(bench.context(), rejected.c_str(), 1), 0);
+  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
+  EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB0", "GPIB2"}));
+  EXPECT_EQ(bench.store.logical_units, (std::set<int>{30, 32}));
+  EXPECT_TRUE(bench.configured(0) && bench.configured(2));
 }
 
 // Entries the module never accepted hold no board: the answer still follows the stored
@@ -115,7 +145,14 @@ TEST(DeleteAcceptedEntryTest, BoardNumberTexts) {
     int freed;
   };
   const Case cases[] = {
-      {" 2", 1, 2}, {"+2", 1, 2}, {"2abc", 1, 2}, {"0", 1, 0}, {"abc", 0, 0}, {"-", 0, 0},
+      {" 2", 1, 2},
+      {"+2", 1, 2},
+      {"2abc", 1, 2},
+      {"0", 1, 0},
+      {"abc", 0, 0},
+      {"-", 0, 0},
+      // Read whole by both: board 2, not the board 0 of its first nine characters.
+      {"0000000002", 1, 2},
   };
   for (const Case& c : cases) {
     fakes::EntryBench bench;

@@ -31,33 +31,48 @@ Values entry(const std::string& name, const std::string& visa_name, const std::s
   return fakes::whole_entry(name, visa_name, lu, board);
 }
 
-enum class Call { kValidate, kAuto, kAdd, kDelete };
+enum class Call { kValidate, kAuto, kAdd, kDelete, kEdit };
+
+using Script = fakes::FakeDialogRunner::Script;
 
 struct Step {
   Call call;
-  std::string key;           // validate and delete
-  int release;               // delete
-  int answer;                // validate and delete; automatic configuration answers 0; add has none
-  Texts boxes;               // captions of the boxes this step showed
-  Texts rows;                // rows this step handed the host
+  std::string key;  // validate, delete and edit
+  int release;      // delete
+  // Validate and delete: the answer; edit: the handle's active flag afterwards. Automatic
+  // configuration answers 0; add has none.
+  int answer;
+  Texts boxes;               // captions of the boxes this step showed; "dialog: " when owned
+  Texts rows;                // rows this step handed the host, "removed " for a removed one
   std::set<int> configured;  // boards marked configured afterwards
   Texts held;                // the reservation record afterwards
   Texts stored;              // the stored entry keys afterwards
+  Script user = {};          // edit: what the user does in the configuration dialog
+  // Every stored entry afterwards as "key Name VISAName LU BoardNumber" ("-" for a missing
+  // value); not checked when empty.
+  Texts values = {};
 };
 
 Step validate(const std::string& key, int answer, Texts boxes, std::set<int> configured, Texts held,
-              Texts stored) {
-  return {Call::kValidate, key, 0, answer, boxes, {}, configured, held, stored};
+              Texts stored, Texts values = {}) {
+  return {Call::kValidate, key, 0, answer, boxes, {}, configured, held, stored, {}, values};
 }
-Step auto_configure(Texts rows, std::set<int> configured, Texts held, Texts stored) {
-  return {Call::kAuto, "", 0, 0, {}, rows, configured, held, stored};
+Step auto_configure(Texts rows, std::set<int> configured, Texts held, Texts stored,
+                    Texts values = {}) {
+  return {Call::kAuto, "", 0, 0, {}, rows, configured, held, stored, {}, values};
 }
-Step add(Texts boxes, Texts rows, std::set<int> configured, Texts held, Texts stored) {
-  return {Call::kAdd, "", 0, 0, boxes, rows, configured, held, stored};
+Step add(Texts boxes, Texts rows, std::set<int> configured, Texts held, Texts stored,
+         Texts values = {}) {
+  return {Call::kAdd, "", 0, 0, boxes, rows, configured, held, stored, {}, values};
 }
 Step remove(const std::string& key, int release, int answer, std::set<int> configured, Texts held,
-            Texts stored) {
-  return {Call::kDelete, key, release, answer, {}, {}, configured, held, stored};
+            Texts stored, Texts values = {}) {
+  return {Call::kDelete, key, release, answer, {}, {}, configured, held, stored, {}, values};
+}
+// The host opens the entry in the configuration dialog; the user does what the script does.
+Step edit(const std::string& key, Script user, int active, Texts boxes, Texts rows,
+          std::set<int> configured, Texts held, Texts stored, Texts values) {
+  return {Call::kEdit, key, 0, active, boxes, rows, configured, held, stored, user, values};
 }
 
 struct Sequence {
@@ -66,6 +81,9 @@ struct Sequence {
   std::vector<int> boards;     // present, none configured at the start
   std::vector<Values> stored;  // stored under Intf1, Intf2, ... in this order
   std::vector<Step> steps;
+  // A fresh start-up over the store the steps left validates every entry in key order: the
+  // entries it accepts.
+  Texts accepted_at_start_up;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* os) {
@@ -101,12 +119,56 @@ Texts stored_keys(const fakes::FakeUtilityLibrary& store) {
   return keys;
 }
 
+Texts stored_values(const fakes::FakeUtilityLibrary& store) {
+  Texts texts;
+  for (const std::string& key : stored_keys(store)) {
+    std::string line = key;
+    for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
+      line += " " + (store.has_value(key, value) ? store.text(key, value) : std::string("-"));
+    }
+    texts.push_back(line);
+  }
+  return texts;
+}
+
 std::set<int> configured_boards(ModuleContext& context) {
   std::set<int> boards;
   for (const BoardSlot& slot : context.boards.table.rows) {
     if (slot.present != 0 && slot.configured != 0) boards.insert(slot.boardNumber);
   }
   return boards;
+}
+
+// A host that starts again over the same store: a fresh module and a fresh utility library
+// (its reservation record is empty), every stored entry validated in key order. It accepts
+// at most one entry per board, and the reservation record holds exactly the names and units
+// of the accepted entries, each held by one of them only.
+void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous) {
+  SCOPED_TRACE("fresh start-up");
+  fakes::EntryBench bench(sequence.visa);
+  for (int board : sequence.boards) bench.add_board(board);
+  bench.store.store = previous.store;
+  Texts accepted;
+  std::map<int, int> accepted_per_board;
+  std::multiset<std::string> held_by_accepted;
+  for (const std::string& key : stored_keys(bench.store)) {
+    if (valid_existing_interface_entry(bench.context(), key.c_str()) != 1) continue;
+    accepted.push_back(key);
+    ++accepted_per_board[std::stoi(bench.store.text(key, "BoardNumber"))];
+    // Names as the module reads them (31 characters), units as integers.
+    held_by_accepted.insert("zern:" + bench.store.text(key, "Name").substr(0, 31));
+    if (bench.store.has_value(key, "VISAName")) {
+      held_by_accepted.insert("visa:" + bench.store.text(key, "VISAName").substr(0, 31));
+    }
+    held_by_accepted.insert("lu:" + std::to_string(std::stoi(bench.store.text(key, "LU"))));
+  }
+  EXPECT_EQ(accepted, sequence.accepted_at_start_up);
+  for (const auto& [board, count] : accepted_per_board) {
+    EXPECT_EQ(count, 1) << "board " << board;
+    EXPECT_TRUE(bench.configured(board)) << "board " << board;
+  }
+  const Texts record = held(bench.store);
+  EXPECT_EQ(std::multiset<std::string>(record.begin(), record.end()), held_by_accepted);
 }
 
 class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -128,6 +190,8 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
     SCOPED_TRACE("step " + std::to_string(index + 1));
     rows.clear();
     const std::size_t boxes_before = bench.fake.user.boxes.size();
+    const std::size_t runs_before = bench.fake.dialogs.runs.size();
+    bench.store.clear_calls();
     switch (step.call) {
       case Call::kValidate: {
         EXPECT_EQ(valid_existing_interface_entry(context, step.key.c_str()), step.answer);
@@ -155,8 +219,26 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
       case Call::kDelete:
         EXPECT_EQ(delete_interface_entry(context, step.key.c_str(), step.release), step.answer);
         break;
+      case Call::kEdit: {
+        const EntryHandle handle = bench.store.handle(step.key);
+        ASSERT_NE(handle, nullptr);
+        bench.fake.dialogs.scripts.push_back(step.user);
+        dialog_update_interface_entry(context, nullptr, 0, handle);
+        EXPECT_TRUE(bench.fake.dialogs.scripts.empty());
+        EXPECT_EQ(entry_handle_active(handle), step.answer);
+        // Whatever OK accepted is reserved once.
+        for (const char* reserve : {"reserve_name", "reserve_visa_name", "reserve_lu"}) {
+          EXPECT_LE(bench.store.calls_of(reserve).size(), 1u) << reserve;
+        }
+        break;
+      }
     }
     Texts boxes;
+    for (std::size_t i = runs_before; i < bench.fake.dialogs.runs.size(); ++i) {
+      for (const auto& box : bench.fake.dialogs.runs[i].view->boxes) {
+        boxes.push_back("dialog: " + box.caption);
+      }
+    }
     for (std::size_t i = boxes_before; i < bench.fake.user.boxes.size(); ++i) {
       boxes.push_back(bench.fake.user.boxes[i].caption);
     }
@@ -165,12 +247,71 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
     EXPECT_EQ(configured_boards(context), step.configured);
     EXPECT_EQ(held(bench.store), step.held);
     EXPECT_EQ(stored_keys(bench.store), step.stored);
+    if (!step.values.empty()) {
+      EXPECT_EQ(stored_values(bench.store), step.values);
+    }
   }
   g_rows = nullptr;
+  start_up_again(sequence, bench.store);
 }
 
 const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", "lu:32"};
+const Texts kGpib0And1 = {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"};
 const char kAllConfigured[] = "Found  GPIB\tGPIB Using NI-488.2 Interfaces Already Configured";
+
+// The user's part in the configuration dialog.
+void press_ok(fakes::FakeDialogView& dialog) {
+  EXPECT_TRUE(dialog.click(kIdConfigOk));
+  EXPECT_TRUE(dialog.ended());
+}
+void raise_unit_and_press_ok(fakes::FakeDialogView& dialog) {
+  EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
+  press_ok(dialog);
+}
+
+const std::string kName40(40, 'a');
+const std::string kName31(31, 'a');
+
+// An entry on board 1 is accepted, one on board 0 that shares one of its values is
+// rejected, and the host deletes the rejected one with release 1: the accepted entry keeps
+// what it holds, and automatic configuration gives board 0 values of its own.
+Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
+                                const std::string& box) {
+  const Texts gpib1 =
+      visa ? Texts{"zern:gpib1", "visa:GPIB1", "lu:33"} : Texts{"zern:gpib1", "lu:33"};
+  const Texts both = visa ? kGpib0And1 : Texts{"zern:gpib0", "zern:gpib1", "lu:32", "lu:33"};
+  const std::string row = visa ? " GPIB0\tgpib0" : "n/a\tgpib0";
+  return {label,
+          visa,
+          {0, 1},
+          {entry("gpib1", visa ? "GPIB1" : "", "33", "1"), rejected},
+          {
+              validate("Intf1", 1, {}, {1}, gpib1, {"Intf1", "Intf2"}),
+              validate("Intf2", 0, {box}, {1}, gpib1, {"Intf1", "Intf2"}),
+              remove("Intf2", 1, 1, {1}, gpib1, {"Intf1"}),
+              auto_configure({row}, {0, 1}, both, {"Intf1", "Intf2"}),
+              // The key names a new, created entry now: its delete frees what it holds.
+              remove("Intf2", 1, 1, {1}, gpib1, {"Intf1"}),
+          },
+          {"Intf1"}};
+}
+
+Values without_unit(Values values) {
+  values.erase("LU");
+  return values;
+}
+
+// OK on a unit of -1 (what a missing unit reads as) is refused, the focus on the unit's
+// arrows; one raise and OK stores the next unit.
+void refuse_missing_unit_then_raise_it(fakes::FakeDialogView& dialog) {
+  EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "-1");
+  EXPECT_TRUE(dialog.click(kIdConfigOk));
+  EXPECT_FALSE(dialog.ended());
+  EXPECT_EQ(dialog.focused(), kIdConfigLogicalUnitArrows);
+  EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
+  EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "0");
+  press_ok(dialog);
+}
 
 const Sequence kSequences[] = {
     {"rejected entry deleted keeps the board of the accepted one",
@@ -185,7 +326,8 @@ const Sequence kSequences[] = {
          auto_configure({" GPIB1\tgpib1"}, {0, 1},
                         {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
                         {"Intf1", "Intf2"}),
-     }},
+     },
+     {"Intf1", "Intf2"}},
     {"entry accepted as board 0 for a board number without digits frees board 0",
      true,
      {0},
@@ -194,7 +336,8 @@ const Sequence kSequences[] = {
          validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
          remove("Intf1", 1, 0, {}, {}, {}),
          auto_configure({" GPIB0\tgpib0"}, {0}, kGpib0, {"Intf1"}),
-     }},
+     },
+     {"Intf1"}},
     {"validating an accepted entry again accepts it silently",
      true,
      {0},
@@ -204,7 +347,8 @@ const Sequence kSequences[] = {
          validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
          validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
          remove("Intf1", 1, 1, {}, {}, {}),
-     }},
+     },
+     {}},
     {"without VISA the logical unit is reserved and released",
      false,
      {0, 1},
@@ -217,7 +361,8 @@ const Sequence kSequences[] = {
          auto_configure({"n/a\tgpib1"}, {0, 1}, {"zern:gpib0", "zern:gpib1", "lu:33", "lu:34"},
                         {"Intf1", "Intf2"}),
          remove("Intf1", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"Intf2"}),
-     }},
+     },
+     {"Intf2"}},
     {"the unit checked is the unit reserved and released",
      true,
      {0, 1},
@@ -232,21 +377,9 @@ const Sequence kSequences[] = {
                   {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:40"},
                   {"Intf1", "Intf2", "Intf3"}),
          remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"Intf2", "Intf3"}),
-     }},
-    {"two accepted entries on one board: the second delete frees it",
-     true,
-     {0},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("bench", "GPIB7", "40", "0")},
-     {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
-         validate("Intf2", 1, {}, {0},
-                  {"zern:bench", "zern:gpib0", "visa:GPIB0", "visa:GPIB7", "lu:32", "lu:40"},
-                  {"Intf1", "Intf2"}),
-         remove("Intf1", 1, 1, {0}, {"zern:bench", "visa:GPIB7", "lu:40"}, {"Intf2"}),
-         auto_configure({}, {0}, {"zern:bench", "visa:GPIB7", "lu:40"}, {"Intf2"}),
-         remove("Intf2", 1, 1, {}, {}, {}),
-         auto_configure({" GPIB0\tgpib0"}, {0}, kGpib0, {"Intf1"}),
-     }},
+     },
+     // One board, one entry: Intf3 shares board 1 with Intf2.
+     {"Intf2"}},
     {"created entries hold their boards: deleted, added again, validated silently",
      true,
      {0, 1},
@@ -264,7 +397,8 @@ const Sequence kSequences[] = {
                   {"Intf1", "Intf2"}),
          remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2"}),
          remove("Intf2", 1, 1, {}, {}, {}),
-     }},
+     },
+     {}},
     {"entries never accepted clear no mark",
      true,
      {0},
@@ -275,7 +409,144 @@ const Sequence kSequences[] = {
          remove("Intf2", 0, 1, {0}, kGpib0, {"Intf1"}),
          remove("Intf9", 0, 0, {0}, kGpib0, {"Intf1"}),
          add({kAllConfigured}, {}, {0}, kGpib0, {"Intf1"}),
-     }},
+     },
+     {"Intf1"}},
+    // OK on an entry that validation rejected: the entry ends as validation leaves its new
+    // values, accepted here.
+    {"1: OK on a rejected entry accepts it",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib1", "GPIB1", "32", "1")},
+     {
+         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"},
+                  {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 32 1"}),
+         validate("Intf2", 0, {"gpib1 - Logical Unit Number Conflict"}, {0}, kGpib0,
+                  {"Intf1", "Intf2"}, {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 32 1"}),
+         edit("Intf2", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
+              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
+         validate("Intf2", 1, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
+                  {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
+         edit("Intf2", press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
+              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
+         auto_configure({}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"}),
+         add({kAllConfigured}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"}),
+         remove("Intf2", 1, 1, {0}, kGpib0, {"Intf1"}),
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
+                        {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
+     },
+     {"Intf1", "Intf2"}},
+    // Renamed, the rejected entry is free of conflicts but its board is held: rejected again
+    // with validation's warning, holding nothing; its line is replaced all the same.
+    {"1: OK on a rejected entry whose board is held leaves it rejected",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
+     {
+         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
+         validate("Intf2", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"Intf1", "Intf2"}),
+         edit("Intf2",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.type(kIdConfigName, "gpib5"));
+                press_ok(dialog);
+              },
+              0, {"gpib5 - BoardNumber 0 already configured"},
+              {"removed  GPIB5\tgpib0", " GPIB5\tgpib5"}, {0}, kGpib0, {"Intf1", "Intf2"},
+              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib5 GPIB5 37 0"}),
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
+     },
+     {"Intf1", "Intf3"}},
+    // One board, one entry: the first accepted keeps the board; the later one is rejected
+    // and accepted once the board is free.
+    {"2: a second entry on a board already held is rejected",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "0"), entry("bench", "GPIB7", "40", "0")},
+     {
+         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
+         validate("Intf2", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
+                  {"Intf1", "Intf2"}),
+         add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
+         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2", "Intf3"}),
+         validate("Intf2", 1, {}, {0, 1},
+                  {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
+                  {"Intf2", "Intf3"}),
+     },
+     {"Intf2", "Intf3"}},
+    rejected_entry_deleted("3: a rejected entry sharing a ZERN name, deleted with release", true,
+                           entry("gpib1", "GPIB0", "32", "0"), "gpib1 - Name Conflict"),
+    rejected_entry_deleted("3: a rejected entry sharing a VISA name, deleted with release", true,
+                           entry("gpib0", "GPIB1", "32", "0"), "GPIB1 - Name Conflict"),
+    rejected_entry_deleted("3: a rejected entry sharing a unit, deleted with release", true,
+                           entry("gpib0", "GPIB0", "33", "0"),
+                           "gpib0 - Logical Unit Number Conflict"),
+    rejected_entry_deleted("3: without VISA, a rejected entry sharing a ZERN name", false,
+                           entry("gpib1", "", "32", "0"), "gpib1 - Name Conflict"),
+    {"4: a rejected entry without a unit: OK refuses -1 until the unit is changed",
+     true,
+     {0},
+     {without_unit(entry("gpib0", "GPIB0", "32", "0"))},
+     {
+         validate("Intf1", 0, {"gpib0 - Invalid Entry"}, {}, {}, {"Intf1"},
+                  {"Intf1 gpib0 GPIB0 - 0"}),
+         edit("Intf1", refuse_missing_unit_then_raise_it, 1,
+              {"dialog: gpib0 - Invalid Logical Unit Number"}, {}, {0},
+              {"zern:gpib0", "visa:GPIB0", "lu:0"}, {"Intf1"}, {"Intf1 gpib0 GPIB0 0 0"}),
+     },
+     {"Intf1"}},
+    {"4: an accepted unit of -2 raised to -1 is refused by OK",
+     true,
+     {0},
+     {entry("gpib0", "GPIB0", "-2", "0")},
+     {
+         validate("Intf1", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:-2"}, {"Intf1"},
+                  {"Intf1 gpib0 GPIB0 -2 0"}),
+         edit("Intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
+                refuse_missing_unit_then_raise_it(dialog);
+              },
+              1, {"dialog: gpib0 - Invalid Logical Unit Number"}, {}, {0},
+              {"zern:gpib0", "visa:GPIB0", "lu:0"}, {"Intf1"}, {"Intf1 gpib0 GPIB0 0 0"}),
+     },
+     {"Intf1"}},
+    {"4: a name longer than the dialog holds is never shown or written cut",
+     true,
+     {0},
+     {entry(kName40, "GPIB0", "32", "0")},
+     {
+         validate("Intf1", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"Intf1"},
+                  {"Intf1 " + kName40 + " GPIB0 32 0"}),
+         edit("Intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_FALSE(dialog.enabled(kIdConfigOk));
+                EXPECT_FALSE(dialog.press_enter());
+                EXPECT_TRUE(dialog.click(kIdCancel));
+              },
+              1, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {0},
+              {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"Intf1"},
+              {"Intf1 " + kName40 + " GPIB0 32 0"}),
+     },
+     {"Intf1"}},
+    {"4: a board number of ten characters reads as one board everywhere",
+     true,
+     {0, 3},
+     {entry("gpib3", "GPIB3", "35", "0000000003")},
+     {
+         validate("Intf1", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"Intf1"},
+                  {"Intf1 gpib3 GPIB3 35 0000000003"}),
+         edit("Intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB3");
+                press_ok(dialog);
+              },
+              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"Intf1"},
+              {"Intf1 gpib3 GPIB3 35 3"}),
+         auto_configure({" GPIB0\tgpib0"}, {0, 3},
+                        {"zern:gpib0", "zern:gpib3", "visa:GPIB0", "visa:GPIB3", "lu:32", "lu:35"},
+                        {"Intf1", "Intf2"}),
+         remove("Intf1", 1, 1, {0}, kGpib0, {"Intf2"}),
+     },
+     {"Intf2"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequences));

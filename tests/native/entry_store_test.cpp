@@ -192,7 +192,8 @@ TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndTheNameAndUnitAreReserved) {
   EXPECT_STREQ(read.visaName, "n/a");
   EXPECT_STREQ(read.visaIntfType, "");
   EXPECT_EQ(bench.store.calls_of("get_entry_string"),
-            (Calls{"get_entry_string(Intf1, Name, , 32)"}));
+            (Calls{"get_entry_string(Intf1, Name, , 33)",
+                   "get_entry_string(Intf1, BoardNumber, , 257)"}));
 
   bench.store.clear_calls();
   release_entry_names(bench.context(), key.c_str());
@@ -295,11 +296,11 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
   InterfaceRecord record = {};
   ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), record), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf1, Name, , 32)",
-                                   "get_entry_string(Intf1, VISAName, , 32)",
+                                   "get_entry_string(Intf1, Name, , 33)",
+                                   "get_entry_string(Intf1, VISAName, , 33)",
                                    "get_entry_string(Intf1, VISAIntfType, , 5)",
                                    "get_entry_int(Intf1, LU, -1)",
-                                   "get_entry_int(Intf1, BoardNumber, 0)",
+                                   "get_entry_string(Intf1, BoardNumber, , 257)",
                                    "get_entry_int(Intf1, BusAddress, 31)",
                                    "get_entry_int(Intf1, SystemController, 1)",
                                    "get_entry_int(Intf1, StartWithRENTrue, 1)",
@@ -358,12 +359,31 @@ TEST(ReadEntryTest, UnusableEntries) {
       {"board 9", true, with("BoardNumber", "9"), 1},
       {"no board number", true, without("BoardNumber"), 1},
       {"huge board number", true, with("BoardNumber", "99999999999999999999"), 0},
+      // Texts longer than the module holds are never read cut: the entry is unusable.
+      {"name of 31 characters", true, with("Name", std::string(31, 'a')), 1},
+      {"name of 32 characters", true, with("Name", std::string(32, 'a')), 0},
+      {"name of 40 characters", true, with("Name", std::string(40, 'a')), 0},
+      {"VISA name of 32 characters", true, with("VISAName", "GPIB" + std::string(28, '0')), 0},
+      {"VISA name of 32 characters without VISA", false,
+       with("VISAName", "GPIB" + std::string(28, '0')), 1},
+      {"board number of ten characters", true, with("BoardNumber", "0000000003"), 1},
+      {"board number of eleven characters", true, with("BoardNumber", "00000000012"), 0},
+      {"board number of 255 characters", true, with("BoardNumber", std::string(254, ' ') + "3"), 1},
+      {"board number of 256 characters", true, with("BoardNumber", std::string(255, ' ') + "3"), 0},
   };
   for (const Case& c : cases) {
     fakes::EntryBench bench(c.visa);
     const std::string key = bench.store.add_entry(c.values);
     InterfaceRecord record = {};
     EXPECT_EQ(read_entry_values(bench.context(), key.c_str(), record), c.result) << c.label;
+    if (c.result == 1) {
+      // Read whole, as validation and delete read it.
+      int32_t board = -1;
+      EXPECT_NE(read_board_number(bench.context(), key.c_str(), &board),
+                BoardNumberReading::kTooLong)
+          << c.label;
+      EXPECT_EQ(record.boardNumber, board) << c.label;
+    }
   }
 }
 

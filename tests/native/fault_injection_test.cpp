@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -229,25 +230,27 @@ TEST_F(StringReadFaultTest, UnterminatedReadsAreCutWithinTheirBuffers) {
   bench.add_board(0);
   const std::string x31(31, 'x');
 
+  // A name that fills the buffer it was read into may be longer than the record holds: the
+  // dialog counts the entry as unreadable rather than show it cut.
   InterfaceRecord record = {};
-  ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), record), 1);
-  EXPECT_EQ(record.name, x31);
-  EXPECT_EQ(record.visaName, x31);
-  EXPECT_STREQ(record.visaIntfType, "xxxx");
+  EXPECT_EQ(read_entry_values(bench.context(), key.c_str(), record), 0);
 
-  // Every text passed on ends within the buffer it was read into: names of 31 characters,
-  // the board text of 9 (no digits: board 0); the unit is an integer reading, untouched.
+  // Every text passed on ends within the buffer it was read into: names of 31 characters
+  // pass the name checks; a board text that fills its buffer cannot be read whole, so the
+  // entry is rejected as invalid and nothing of it is reserved or marked.
   bench.store.clear_calls();
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_TRUE(bench.fake.user.boxes.empty());
-  EXPECT_EQ(bench.store.calls_of("reserve_name"), Calls{"reserve_name(" + x31 + ")"});
-  EXPECT_EQ(bench.store.calls_of("reserve_visa_name"), Calls{"reserve_visa_name(" + x31 + ")"});
-  EXPECT_EQ(bench.store.calls_of("reserve_lu"), Calls{"reserve_lu(32)"});
-  EXPECT_TRUE(bench.configured(0));
+  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
+  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
+  EXPECT_EQ(bench.fake.user.boxes[0].caption, x31 + " - Invalid Entry");
+  EXPECT_EQ(bench.store.calls_of("name_is_available"), Calls{"name_is_available(" + x31 + ")"});
+  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(Intf1, nigpib, 0)"});
+  EXPECT_FALSE(bench.configured(0));
 
   // The comparing reads of a write see 49 characters, never a name of the record's.
   bench.store.clear_calls();
-  InterfaceRecord written = record;
+  InterfaceRecord written = {};
+  std::snprintf(written.name, sizeof written.name, "%s", x31.c_str());
+  std::snprintf(written.visaName, sizeof written.visaName, "%s", x31.c_str());
   written.logicalUnit = 32;
   write_entry_values(bench.context(), key.c_str(), written);
   EXPECT_EQ(bench.store.calls_of("set_entry_string").front(),

@@ -161,6 +161,18 @@ const Case kCases[] = {
      {1}},
     {"non-numeric BoardNumber counts as board 0", with("BoardNumber", "abc"), nullptr, ""},
     {"BoardNumber with blanks and sign", with("BoardNumber", " +0"), nullptr, ""},
+    // Read whole, as the dialog and delete read it: board 12, not the board 1 of its first
+    // nine characters.
+    {"BoardNumber of eleven characters", with("BoardNumber", "00000000012"),
+     "gpib0 - BoardNumber 12 not found",
+     "The interface gpib0 with BoardNumber 12 is no longer present. Please edit or remove an "
+     "interface entry to correct the problem."},
+    {"BoardNumber of 255 characters is read whole",
+     with("BoardNumber", std::string(254, ' ') + "0"), nullptr, ""},
+    {"BoardNumber too long to read whole: the invalid-entry message",
+     with("BoardNumber", std::string(256, '0')), "gpib0 - Invalid Entry",
+     "An invalid interface configuration entry was found in the registry for gpib0.  Please edit "
+     "or remove this entry to correct the problem. "},
     {"BusAddress abc: only emptiness is tested", with("BusAddress", "abc"), nullptr, ""},
 };
 
@@ -211,7 +223,7 @@ TEST(ValidateEntryFlowTest, AcceptanceSequence) {
                                    "get_entry_string(Intf1, StartWithRENTrue, , 256)",
                                    "get_entry_string(Intf1, IopenTimeout, , 256)",
                                    "get_entry_string(Intf1, IrqLoopDelay, , 256)",
-                                   "get_entry_string(Intf1, BoardNumber, , 10)",
+                                   "get_entry_string(Intf1, BoardNumber, , 257)",
                                    "get_entry_string(Intf1, Name, , 32)",
                                    "reserve_name(gpib0)",
                                    "get_entry_string(Intf1, VISAName, , 32)",
@@ -303,6 +315,28 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
     EXPECT_TRUE(bench.configured(0));
     EXPECT_FALSE(bench.configured(1));
   }
+}
+
+// One board, one entry: a later entry for a board an accepted entry holds is rejected, with
+// nothing of it reserved, and the board stays with the first.
+TEST(ValidateEntryOrderTest, TwoEntriesOnOneBoard) {
+  fakes::EntryBench bench;
+  bench.add_board(0);
+  const std::string first = bench.store.add_entry(kWholeEntry);
+  const std::string second = bench.store.add_entry(fakes::whole_entry("bench", "GPIB7", "40", "0"));
+  EXPECT_EQ(valid_existing_interface_entry(bench.context(), first.c_str()), 1);
+  bench.store.clear_calls();
+  EXPECT_EQ(valid_existing_interface_entry(bench.context(), second.c_str()), 0);
+  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
+  EXPECT_EQ(bench.fake.user.boxes[0].caption, "bench - BoardNumber 0 already configured");
+  EXPECT_EQ(bench.fake.user.boxes[0].text,
+            "The interface bench is configured for BoardNumber 0, which the interface gpib0 "
+            "already uses.  Only 1 configuration entry can exist for each interface.  Please "
+            "remove one of the two interface entries to correct the problem. ");
+  EXPECT_EQ(bench.fake.user.boxes[0].style, 0x2030u);
+  EXPECT_EQ(bench.store.changes(), (Calls{"set_entry_state(Intf2, nigpib, 0)"}));
+  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
+  EXPECT_TRUE(bench.configured(0));
 }
 
 }  // namespace
