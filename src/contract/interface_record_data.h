@@ -7,8 +7,6 @@
 namespace brisel {
 
 inline constexpr char kNotAvailable[] = "n/a";
-// The logical unit of a record read from an entry that has none.
-inline constexpr int32_t kMissingLogicalUnit = -1;
 
 struct InterfaceRecord {
   char name[32];

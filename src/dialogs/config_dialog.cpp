@@ -10,6 +10,7 @@
 #include "contract/utility_view.h"
 #include "dialogs/data_exchange.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "entries/remembered_entries.h"
@@ -99,7 +100,7 @@ void CConfigDialog::DoDataExchange(DataExchange& exchange) {
   DDX_Text(exchange, kIdConfigLogicalUnit, m_logicalUnit);
   DDX_Check(exchange, kIdConfigSystemController, m_systemController);
   DDX_Text(exchange, kIdConfigBusAddress, m_busAddress);
-  DDV_MinMaxInt(exchange, m_busAddress, 0, 30);
+  DDV_MinMaxInt(exchange, m_busAddress, kBusAddressMin, kBusAddressMax);
   DDX_Text(exchange, kIdConfigVisaName, m_visaName);
   DDX_Text(exchange, kIdConfigBoard, m_boardName);
 }

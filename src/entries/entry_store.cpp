@@ -9,6 +9,7 @@
 #include "contract/host_contract.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "entries/remembered_entries.h"
 #include "settings/install_settings.h"
 
@@ -151,18 +152,18 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
   }
   if (record.boardNumber < 0 || record.boardNumber > 9) return 0;
 
-  record.busAddress = store.get_entry_int(key, "BusAddress", 31);
-  record.systemController = store.get_entry_int(key, "SystemController", 1);
-  record.startWithRenTrue = store.get_entry_int(key, "StartWithRENTrue", 1);
-  record.iopenTimeout = store.get_entry_int(key, "IopenTimeout", 10000);
-  record.irqLoopDelay = store.get_entry_int(key, "IrqLoopDelay", 30);
+  record.busAddress = store.get_entry_int(key, "BusAddress", kMissingBusAddress);
+  record.systemController = store.get_entry_int(key, "SystemController", kMissingSystemController);
+  record.startWithRenTrue = store.get_entry_int(key, "StartWithRENTrue", kMissingStartWithRenTrue);
+  record.iopenTimeout = store.get_entry_int(key, "IopenTimeout", kMissingIopenTimeout);
+  record.irqLoopDelay = store.get_entry_int(key, "IrqLoopDelay", kMissingIrqLoopDelay);
   return 1;
 }
 
 // Both passes work from the stored values and stop when the name is missing. A missing VISA
 // name (none is stored while VISA is not installed) is skipped, so the logical unit stays
 // unique either way. The unit is the utility library's integer reading, the one validation
-// checks; -1 stands for a missing unit and is neither reserved nor released.
+// checks; kMissingLogicalUnit stands for a missing unit and is neither reserved nor released.
 void reserve_entry_names(ModuleContext& context, const char* key) {
   const UtilityView store = utility(context);
   char text[kNameTextSize];
@@ -213,7 +214,7 @@ bool parse_decimal_text(const char* text, int32_t* value) {
 
 BoardNumberReading read_board_number(ModuleContext& context, const char* key,
                                      int32_t* board_number) {
-  *board_number = 0;
+  *board_number = kMissingBoardNumber;
   char text[kBoardNumberTextSize];
   read_text(utility(context), key, "BoardNumber", text, sizeof text);
   if (text[0] == '\0') return BoardNumberReading::kMissing;
