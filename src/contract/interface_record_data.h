@@ -1,5 +1,5 @@
-// The value record of one interface entry and its list row: data only, kept in the module
-// context (the edit snapshot) and used by every part.
+// The value record of one interface entry and its list row: data only, used by every part
+// (the configuration dialog keeps the entry it opened as one).
 #pragma once
 
 #include <cstdint>

@@ -155,7 +155,7 @@ void CConfigDialog::open_existing_entry() {
   std::snprintf(board_name, sizeof board_name, "GPIB%d", static_cast<int>(record.boardNumber));
   m_boardName = board_name;
   show_record(record);
-  context().edit_snapshot = record;
+  m_editSnapshot = record;
   // While the user edits them, the entry's own names and logical unit count as free.
   if (entry_handle_active(m_handle) != 0) {
     release_entry_names(context(), entry_handle_key(m_handle));

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "contract/binary_interface.h"
+#include "contract/interface_record_data.h"
 #include "dialogs/dialog.h"
 
 namespace brisel {
-
-struct InterfaceRecord;
 
 // Bits of m_mode the dialog gives meaning to; the others come from the host.
 enum : int32_t {
@@ -44,6 +43,9 @@ class CConfigDialog : public CDialog {
   int32_t m_busAddress = 0;
   EntryHandle m_handle = nullptr;  // null for a new entry until the commit creates it
   int32_t m_mode = 0;
+  // The existing entry as the opening read it, whole: the commit compares the names with it
+  // and removes the host's line built from it. Empty for a new entry.
+  InterfaceRecord m_editSnapshot = {};
 
   // Handlers of the message map.
   void OnCommit();

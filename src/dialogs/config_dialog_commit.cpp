@@ -63,7 +63,7 @@ void CConfigDialog::OnCommit() {
       m_namesReleased = false;  // the write reserved the new values
     }
     // The host's line shows only the two names: it is replaced only when one changed.
-    const InterfaceRecord& opened = context().edit_snapshot;
+    const InterfaceRecord& opened = m_editSnapshot;
     if (std::strcmp(record.name, opened.name) != 0 ||
         std::strcmp(record.visaName, opened.visaName) != 0) {
       remove_line(callbacks, opened);
