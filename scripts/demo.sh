@@ -82,6 +82,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "=== creating the 32-bit Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1
 fi
+"$ROOT/scripts/wine-fonts.sh"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # The host, the plug-in and the simulated NI enumeration library side by side; the host

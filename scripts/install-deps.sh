@@ -18,13 +18,14 @@ readonly PACKAGES=(
   "wine:wine"
   "wine32:i386:-"
   "wine64:-"
+  "fonts-wine:-"
   "xvfb:xvfb-run"
   "xauth:xauth"
   "clang:clang"
   "libclang-rt-dev:-"
   "clang-format:clang-format"
   "clang-tidy:clang-tidy"
-  "imagemagick:convert"
+  "imagemagick:identify"
 )
 
 as_root() {

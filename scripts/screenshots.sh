@@ -87,13 +87,29 @@ if [ "$own_session" -eq 1 ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "=== creating the 32-bit Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1
 fi
+# Windows' font metrics, as every prefix of the project has them (a test prefix already has).
+"$ROOT/scripts/wine-fonts.sh"
 
 # A scratch installation: the host's folder and the suite's base directories inside the
 # prefix, and one private HKEY_LOCAL_MACHINE per installation under HKCU (--hklm).
 readonly TAG=brisel-shots-$$
 readonly SCRATCH=$WINEPREFIX/drive_c/$TAG
 readonly REGISTRY="Software\\$TAG"
+# The DPI that programs started from now on run at, and the prefix's own setting, put back
+# at the end.
+readonly DPI_KEY='HKCU\Control Panel\Desktop'
+saved_dpi=$(wine reg query "$DPI_KEY" /v LogPixels 2>/dev/null | tr -d '\r' |
+  awk '$1 == "LogPixels" { print $3 }' || true)
+set_dpi() { wine reg add "$DPI_KEY" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
+restore_dpi() {
+  if [ -n "$saved_dpi" ]; then
+    set_dpi "$((saved_dpi))" 2>/dev/null || true
+  else
+    wine reg delete "$DPI_KEY" /v LogPixels /f >/dev/null 2>&1 || true
+  fi
+}
 cleanup() {
+  restore_dpi
   wine reg delete "HKCU\\$REGISTRY" /f >/dev/null 2>&1 || true
   rm -rf "$SCRATCH"
   if [ "$own_session" -eq 1 ]; then wineserver -k 2>/dev/null || true; fi
@@ -104,6 +120,9 @@ cp "$build_dir/tessera-host.exe" "$build_dir/tessera-shots.exe" "$build_dir/bris
   "$build_dir/companions/tarnex/tarnex32.dll" "$build_dir/companions/gpibn32/GPIBN32.DLL" \
   "$SCRATCH/host/"
 readonly PICTURES="C:\\$TAG\\pictures"
+
+# Every picture but the last at Windows' default 96 DPI, whatever the prefix says.
+set_dpi 96
 
 # Wine draws the windows' frames itself (captions, borders) when no window manager does.
 wine reg add 'HKCU\Software\Wine\AppDefaults\tessera-shots.exe\X11 Driver' /v Decorated \
@@ -122,14 +141,27 @@ install() {
 }
 manifest=$SCRATCH/manifest
 : >"$manifest"
+# tessera-shots on the private installation $1, scene $2 (and its arguments), its pictures
+# into $PICTURES; SHOTS_SUFFIX, when set, goes into the name of each picture taken.
 shots() {
   local installation=$1
   shift
   echo "=== tessera-shots $*"
-  local status=0 log=$SCRATCH/shots.log
-  wine "C:\\$TAG\\host\\tessera-shots.exe" --hklm "$REGISTRY\\$installation" "$1" "$PICTURES" \
+  local status=0 log=$SCRATCH/shots.log into=$PICTURES
+  if [ -n "${SHOTS_SUFFIX:-}" ]; then
+    into="$PICTURES\\$SHOTS_SUFFIX"
+    mkdir -p "$SCRATCH/pictures/$SHOTS_SUFFIX"
+  fi
+  wine "C:\\$TAG\\host\\tessera-shots.exe" --hklm "$REGISTRY\\$installation" "$1" "$into" \
     "${@:2}" >"$log" || status=$?
-  tr -d '\r' <"$log" | grep '^picture' | tee -a "$manifest" || true
+  local word name size
+  tr -d '\r' <"$log" | grep '^picture' | while read -r word name size; do
+    if [ -n "${SHOTS_SUFFIX:-}" ]; then
+      mv "$SCRATCH/pictures/$SHOTS_SUFFIX/$name" "$SCRATCH/pictures/${name%.bmp}-$SHOTS_SUFFIX.bmp"
+      name=${name%.bmp}-$SHOTS_SUFFIX.bmp
+    fi
+    echo "$word $name $size"
+  done | tee -a "$manifest" || true
   if [ "$status" -ne 0 ]; then
     echo "screenshots: tessera-shots $1 failed (exit code $status):" >&2
     cat "$log" >&2
@@ -169,6 +201,17 @@ wine reg add "$entry" /v Name /d gpib0 /f >/dev/null
 wine reg add "$entry" /v Interface /d nigpib /f >/dev/null
 shots window window
 
+# The configuration dialog at 144 DPI (150 %), as a high-DPI desktop shows it: the same
+# installation as the first pictures, anew; only the dialog's own picture is kept.
+install bench-144dpi --boards 0,1,2,3
+host bench-144dpi --answer-boxes auto >/dev/null
+for key in intf1 intf2 intf3; do host bench-144dpi delete "$key" >/dev/null; done
+set_dpi 144
+SHOTS_SUFFIX=144dpi shots bench-144dpi add
+restore_dpi
+sed -i -e '/^picture board-selection-144dpi\.bmp /d' -e '/^picture commit-refusal-144dpi\.bmp /d' \
+  "$manifest"
+
 echo "=== PNG files in $out"
 failures=0
 while read -r word name size; do
@@ -192,7 +235,7 @@ while read -r word name size; do
 done <"$manifest"
 
 expected=(board-selection config-new commit-refusal config-existing validation-warning
-  ni-version all-configured no-boards host-window)
+  ni-version all-configured no-boards host-window config-new-144dpi)
 for name in "${expected[@]}"; do
   if ! grep -q "^picture $name.bmp " "$manifest"; then
     echo "screenshots: no picture $name was taken" >&2

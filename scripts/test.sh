@@ -62,8 +62,9 @@ echo "=== release package"
 run_check package "$ROOT/scripts/package.sh" --no-build
 
 # The Wine tests in a fresh prefix of each kind, for this run only: 32-bit Windows, and a
-# 32-bit process on 64-bit Windows. The whole Wine session runs under one X display: windows
-# (message boxes, dialogs) cannot be created without one.
+# 32-bit process on 64-bit Windows, each with Windows' font metrics (scripts/wine-fonts.sh).
+# The whole Wine session runs under one X display: windows (message boxes, dialogs) cannot be
+# created without one.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 for arch in win32 win64; do
@@ -75,11 +76,12 @@ for arch in win32 win64; do
   run_tests "wine-$arch" xvfb-run -a bash -c '
     set -u
     if ! wineboot -i >/dev/null 2>&1; then echo "wineboot failed"; exit 1; fi
+    "$2/scripts/wine-fonts.sh" || exit 1
     ctest --preset win32 -j "$1" --no-tests=error
     status=$?
     wineserver -k
     exit $status
-  ' wine-session "$JOBS"
+  ' wine-session "$JOBS" "$ROOT"
 done
 
 echo

@@ -51,8 +51,6 @@ std::map<int, FakeDialogTemplate> module_dialog_templates() {
   visa_config.visible = false;
   FakeControl board = read_only_edit(1002);
   board.enabled = false;
-  FakeControl system_controller_label = make(-1, ControlKind::kStatic, "System Controller");
-  system_controller_label.notify = true;
   config.controls = {
       make(-1, ControlKind::kStatic, "ZERN Interface Name:"),
       make(131, ControlKind::kEdit, ""),
@@ -74,8 +72,7 @@ std::map<int, FakeDialogTemplate> module_dialog_templates() {
       make(1008, ControlKind::kStatic, "Bus Address:"),
       read_only_edit(1009),
       make(1010, ControlKind::kScrollBar, ""),
-      make(1011, ControlKind::kCheckBox, "Check1"),
-      system_controller_label,
+      make(1011, ControlKind::kCheckBox, "System Controller"),
   };
 
   FakeDialogTemplate& select = templates[109];

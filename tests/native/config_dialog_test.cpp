@@ -390,21 +390,20 @@ TEST_F(ConfigDialogTest, WithoutVisaTheFieldShowsNotAvailableAndItsArrowsDoNothi
   });
 }
 
-TEST_F(ConfigDialogTest, SystemControllerLabelTogglesTheCheckBox) {
+// The words "System Controller" are the check box's own, so a click on them is a click on
+// the box; no separate label remains for the dialog to toggle it from.
+TEST_F(ConfigDialogTest, TheSystemControllerWordsAreTheCheckBoxItself) {
   bench.add_board(0);
   run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigSystemController), "System Controller");
+    EXPECT_FALSE(dialog.click_label("System Controller"));
     EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
-    EXPECT_TRUE(dialog.click_label("System Controller"));
+    EXPECT_TRUE(dialog.click(kIdConfigSystemController));
     EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
     EXPECT_EQ(dialog.focused(), kIdConfigSystemController);
-    // Each click of a double-click toggles, as on the box itself.
-    EXPECT_TRUE(dialog.double_click_label("System Controller"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
-    EXPECT_TRUE(dialog.click_label("System Controller"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
     // The other labels reach nothing.
     EXPECT_FALSE(dialog.click_label("Bus Address:"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
   });
 }
 

@@ -196,8 +196,7 @@ TEST_F(DialogsAddTest, TemplatesGiveTheirCaptionsControlsAndColours) {
                   {136, "ScrollBar"}, {-1, "Static"},   {132, "Edit"},       {133, "ScrollBar"},
                   {137, "Button"},    {2, "Button"},    {108, "Button"},     {125, "Button"},
                   {-1, "Static"},     {1000, "Button"}, {1004, "Static"},    {1002, "Edit"},
-                  {1008, "Static"},   {1009, "Edit"},   {1010, "ScrollBar"}, {1011, "Button"},
-                  {-1, "Static"}}));
+                  {1008, "Static"},   {1009, "Edit"},   {1010, "ScrollBar"}, {1011, "Button"}}));
     EXPECT_EQ(GetDlgItem(dialog, IDOK), nullptr);
     EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(kConfigOk, DC_HASDEFID));
     EXPECT_EQ(control_text(dialog, kEditVisa), "Edit VISA Config...");
@@ -404,25 +403,26 @@ TEST_F(DialogsAddTest, DoubleClickingABoardChoosesIt) {
   EXPECT_TRUE(callbacks.added().empty());
 }
 
-TEST_F(DialogsAddTest, ClickingTheSystemControllerLabelTogglesItsBox) {
+// The words "System Controller" are the check box's own: a click on them toggles it, each
+// click of a double-click too, as on the box itself; a click on another label changes nothing.
+TEST_F(DialogsAddTest, ClickingTheSystemControllerWordsTogglesTheBox) {
   load("0");
   user.then(kConfigDialogCaption, [&](HWND dialog) {
-    HWND label = control_with_text(dialog, "System Controller");
-    ASSERT_NE(label, nullptr);
+    HWND words = control_with_text(dialog, "System Controller");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words, GetDlgItem(dialog, kSystemController));
     EXPECT_EQ(check_state(dialog, kSystemController), BST_CHECKED);
-    mouse_click(dialog, label);
+    mouse_click(dialog, words);
     EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
     EXPECT_EQ(focused_id(dialog), kSystemController);
-    mouse_click(dialog, label, /*double_click=*/true);  // toggles twice, as the box does
+    mouse_click(dialog, words, /*double_click=*/true);
     EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
-    mouse_click(dialog, GetDlgItem(dialog, kSystemController), /*double_click=*/true);
-    EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
-    mouse_click(dialog, label);
+    mouse_click(dialog, words);
     EXPECT_EQ(check_state(dialog, kSystemController), BST_CHECKED);
     // Another label lets the click through to the dialog: nothing changes.
     mouse_click(dialog, control_with_text(dialog, "Bus Address:"));
     EXPECT_EQ(check_state(dialog, kSystemController), BST_CHECKED);
-    mouse_click(dialog, label);
+    mouse_click(dialog, words);
     EXPECT_TRUE(click(dialog, kConfigOk));
   });
   add();

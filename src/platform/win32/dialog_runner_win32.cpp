@@ -1,5 +1,6 @@
 // Modal dialogs from the module's own templates: the dialog procedure routes the messages
-// the dialog classes handle and answers the colour messages with the module's colours.
+// the dialog classes handle, places the dialog over its owner and answers the colour
+// messages with the module's colours (the system's own under a high-contrast scheme).
 #include <windows.h>
 
 #include "contract/module_context.h"
@@ -38,8 +39,50 @@ HINSTANCE resource_instance() {
   return own_module();
 }
 
+// Where the user looks: centred on the owner, or on the work area when the owner is
+// minimised, hidden or absent; always whole inside the work area of the owner's monitor.
+// The templates say 0,0, which is the owner's top-left corner.
+void place_over_owner(HWND dialog) {
+  RECT own = {};
+  if (!GetWindowRect(dialog, &own)) return;
+  const LONG width = own.right - own.left;
+  const LONG height = own.bottom - own.top;
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  // A minimised window's monitor is the one of its restored place.
+  if (!GetMonitorInfoA(
+          MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTOPRIMARY),
+          &monitor)) {
+    return;
+  }
+  const RECT& work = monitor.rcWork;
+  RECT around = work;
+  if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+  LONG left = around.left + ((around.right - around.left) - width) / 2;
+  LONG top = around.top + ((around.bottom - around.top) - height) / 2;
+  // Inside the work area; a dialog larger than it keeps its top-left corner (and its caption)
+  // on screen.
+  if (left + width > work.right) left = work.right - width;
+  if (top + height > work.bottom) top = work.bottom - height;
+  if (left < work.left) left = work.left;
+  if (top < work.top) top = work.top;
+  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A high-contrast scheme is on: the dialogs then keep the system's colours, which the user
+// chose to read by.
+bool high_contrast() {
+  HIGHCONTRASTA scheme = {};
+  scheme.cbSize = sizeof scheme;
+  return SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof scheme, &scheme, 0) != FALSE &&
+         (scheme.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+// FALSE leaves the answer to the default dialog procedure, which gives the system's colours.
 INT_PTR colour_answer(DialogSession& session, HDC device) {
   if (!session.colours.set || session.background == nullptr) return FALSE;
+  if (high_contrast()) return FALSE;
   SetTextColor(device, static_cast<COLORREF>(session.colours.text));
   SetBkColor(device, static_cast<COLORREF>(session.colours.background));
   return reinterpret_cast<INT_PTR>(session.background);
@@ -50,6 +93,7 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     auto* session = reinterpret_cast<DialogSession*>(lparam);
     SetWindowLongPtrA(window, DWLP_USER, lparam);
     session->view = new Win32DialogView(window);
+    place_over_owner(window);
     return session->client.on_init_dialog(*session->view) != 0 ? TRUE : FALSE;
   }
   auto* session = reinterpret_cast<DialogSession*>(GetWindowLongPtrA(window, DWLP_USER));

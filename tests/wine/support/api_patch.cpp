@@ -12,21 +12,34 @@ namespace {
 // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR (0x100) to LOAD_LIBRARY_SEARCH_DEFAULT_DIRS (0x1000).
 constexpr DWORD kConfinedSearchFlags = 0x00001F00;
 
-// Writes a jump to replacement over the first five bytes of the function.
-bool redirect(const char* library, const char* function, const void* replacement) {
-  HMODULE module = GetModuleHandleA(library);
-  if (module == nullptr) return false;
-  auto* target = reinterpret_cast<unsigned char*>(GetProcAddress(module, function));
-  if (target == nullptr) return false;
+// Writes five bytes over the start of a function.
+bool write_code(unsigned char* target, const unsigned char (&bytes)[5]) {
   DWORD old_protection = 0;
   if (!VirtualProtect(target, 5, PAGE_EXECUTE_READWRITE, &old_protection)) return false;
-  int32_t displacement = static_cast<int32_t>(reinterpret_cast<uintptr_t>(replacement) -
-                                              (reinterpret_cast<uintptr_t>(target) + 5));
-  target[0] = 0xE9;  // jmp rel32
-  std::memcpy(target + 1, &displacement, sizeof displacement);
+  std::memcpy(target, bytes, 5);
   VirtualProtect(target, 5, old_protection, &old_protection);
   FlushInstructionCache(GetCurrentProcess(), target, 5);
   return true;
+}
+
+unsigned char* function_address(const char* library, const char* function) {
+  HMODULE module = GetModuleHandleA(library);
+  if (module == nullptr) return nullptr;
+  return reinterpret_cast<unsigned char*>(GetProcAddress(module, function));
+}
+
+// Writes a jump to replacement over the first five bytes of the function; the bytes it
+// replaced go to `saved` when given.
+bool redirect(const char* library, const char* function, const void* replacement,
+              unsigned char (*saved)[5] = nullptr) {
+  unsigned char* target = function_address(library, function);
+  if (target == nullptr) return false;
+  if (saved != nullptr) std::memcpy(*saved, target, 5);
+  int32_t displacement = static_cast<int32_t>(reinterpret_cast<uintptr_t>(replacement) -
+                                              (reinterpret_cast<uintptr_t>(target) + 5));
+  unsigned char jump[5] = {0xE9};  // jmp rel32
+  std::memcpy(jump + 1, &displacement, sizeof displacement);
+  return write_code(target, jump);
 }
 
 HMODULE WINAPI load_library_ex_without_confined_search(LPCSTR name, HANDLE file, DWORD flags) {
@@ -63,7 +76,54 @@ BOOL WINAPI reporting_free_library(HMODULE module) {
   return g_unload(module) >= 0;
 }
 
+// The first bytes of SystemParametersInfoA while the high-contrast answer replaces it.
+unsigned char g_parameters_code[5] = {};
+bool g_parameters_patched = false;
+
+BOOL WINAPI parameters_with_high_contrast(UINT action, UINT parameter, void* data, UINT ini) {
+  if (action == SPI_GETHIGHCONTRAST && data != nullptr) {
+    auto* scheme = static_cast<HIGHCONTRASTA*>(data);
+    if (scheme->cbSize != sizeof *scheme) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    scheme->dwFlags = HCF_HIGHCONTRASTON | HCF_AVAILABLE;
+    scheme->lpszDefaultScheme = nullptr;
+    return TRUE;
+  }
+  // Any other question: the original, put back for the call (the tests run one thread).
+  unsigned char* target = function_address("user32.dll", "SystemParametersInfoA");
+  unsigned char jump[5];
+  std::memcpy(jump, target, 5);
+  write_code(target, g_parameters_code);
+  BOOL answer = SystemParametersInfoA(action, parameter, data, ini);
+  write_code(target, jump);
+  return answer;
+}
+
 }  // namespace
+
+ReportedHighContrast::ReportedHighContrast() {
+  if (g_parameters_patched) return;
+  applied_ =
+      redirect("user32.dll", "SystemParametersInfoA",
+               reinterpret_cast<const void*>(&parameters_with_high_contrast), &g_parameters_code);
+  g_parameters_patched = applied_;
+}
+
+ReportedHighContrast::~ReportedHighContrast() {
+  if (!applied_) return;
+  write_code(function_address("user32.dll", "SystemParametersInfoA"), g_parameters_code);
+  g_parameters_patched = false;
+}
+
+bool ReportedHighContrast::ok() const {
+  HIGHCONTRASTA scheme = {};
+  scheme.cbSize = sizeof scheme;
+  return g_parameters_patched &&
+         SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof scheme, &scheme, 0) != FALSE &&
+         (scheme.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
 
 bool refuse_confined_library_search() {
   if (!redirect("kernel32.dll", "LoadLibraryExA",

@@ -13,4 +13,22 @@ bool refuse_confined_library_search();
 // then frees it as before.
 bool report_library_frees();
 
+// While it lives, SystemParametersInfoA's SPI_GETHIGHCONTRAST reports a high-contrast scheme
+// as switched on (HCF_HIGHCONTRASTON), as Windows does when the user turned one on; Wine
+// cannot switch one on. Every other question is answered as before. Unlike the replacements
+// above it is taken out again when it ends, so that it can serve inside a test process.
+class ReportedHighContrast {
+ public:
+  ReportedHighContrast();
+  ~ReportedHighContrast();
+  ReportedHighContrast(const ReportedHighContrast&) = delete;
+  ReportedHighContrast& operator=(const ReportedHighContrast&) = delete;
+
+  // The replacement is in place: the question is answered "on" now.
+  bool ok() const;
+
+ private:
+  bool applied_ = false;  // this one put it in (one at a time)
+};
+
 }  // namespace brisel_wine

@@ -234,6 +234,15 @@ void press_key(HWND dialog, UINT key) {
   if (IsWindow(dialog)) hand_on(dialog, WM_KEYUP, key, kKeyUp);
 }
 
+bool press_key_where_focused(UINT key) {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return false;
+  HWND root = GetAncestor(focus, GA_ROOT);
+  hand_on(root, WM_KEYDOWN, key, kKeyDown);
+  if (IsWindow(root)) hand_on(root, WM_KEYUP, key, kKeyUp);
+  return true;
+}
+
 void type_keys(HWND dialog, const std::string& text) {
   activate(dialog);
   for (char c : text) hand_on(dialog, WM_CHAR, static_cast<unsigned char>(c), kKeyDown);
@@ -316,6 +325,32 @@ void select_list_item(HWND dialog, int id, int index) {
   HWND list = GetDlgItem(dialog, id);
   SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+std::vector<DWORD> painted_pixels(HWND control) {
+  RECT client = {};
+  GetClientRect(control, &client);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = GetDC(control);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+               PRF_CLIENT | PRF_ERASEBKGND);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  std::vector<DWORD> copy(pixels, pixels + client.right * client.bottom);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(control, screen);
+  return copy;
 }
 
 std::vector<ChildControl> child_controls(HWND dialog) {

@@ -101,6 +101,10 @@ std::pair<int, int> edit_selection(HWND dialog, int id);
 // as the dialog's modal loop hands it on: to the dialog manager (Tab, Enter, Escape, arrows),
 // then to the control.
 void press_key(HWND dialog, UINT key);
+// A key as the system delivers it, without first making any window active: to the window
+// that has the focus, through the dialog manager of its top-level window. False, and the key
+// reaches nothing, when no window of this thread has the focus.
+bool press_key_where_focused(UINT key);
 // Characters typed on the control with the focus, the same way.
 void type_keys(HWND dialog, const std::string& text);
 // Presses Tab until the focus is back where it was (at most `most` times): the ids of the
@@ -120,6 +124,10 @@ std::vector<std::string> list_items(HWND dialog, int id);
 int list_selection(HWND dialog, int id);
 // Selects an item as a click does: the selection moves and the dialog hears LBN_SELCHANGE.
 void select_list_item(HWND dialog, int id, int index);
+
+// The pixels of a control's client area as it paints itself now (WM_PRINTCLIENT), row by
+// row: two states of a control that look alike give equal pixels.
+std::vector<DWORD> painted_pixels(HWND control);
 
 struct ChildControl {
   int id;
