@@ -66,12 +66,6 @@ constexpr MessageMapEntry kConfigMessageMap[] = {
     on_command<CConfigDialog, &CConfigDialog::OnNameChange>(kIdConfigName, kEnChange),
     on_vscroll<CConfigDialog, &CConfigDialog::OnVScroll>(),
     on_command<CConfigDialog, &CConfigDialog::OnEditVisaConfig>(kIdConfigEditVisa, kBnClicked),
-    // The check box is too small for its own text: its label toggles it, each click of a
-    // double-click too, as the box itself does.
-    on_command<CConfigDialog, &CConfigDialog::OnSystemControllerLabel>(
-        kIdConfigSystemControllerLabel, kStnClicked),
-    on_command<CConfigDialog, &CConfigDialog::OnSystemControllerLabel>(
-        kIdConfigSystemControllerLabel, kStnDblClk),
 };
 
 }  // namespace
@@ -202,11 +196,6 @@ void CConfigDialog::OnHelp() {
 
 void CConfigDialog::OnEditVisaConfig() {
   utility(context()).edit_visa_config(view().window(), m_handle);
-}
-
-void CConfigDialog::OnSystemControllerLabel() {
-  view().set_check(kIdConfigSystemController, view().check(kIdConfigSystemController) != 0 ? 0 : 1);
-  view().focus(kIdConfigSystemController);
 }
 
 void CConfigDialog::OnCancel() {

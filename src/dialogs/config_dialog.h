@@ -54,7 +54,6 @@ class CConfigDialog : public CDialog {
   void OnNameChange();
   void OnVScroll(int code, int bar);
   void OnEditVisaConfig();
-  void OnSystemControllerLabel();
 
  protected:
   MessageMap GetMessageMap() const override;
