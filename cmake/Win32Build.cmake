@@ -10,13 +10,11 @@ add_library(brisel32 SHARED
   ${PROJECT_SOURCE_DIR}/src/plugin/exports.cpp
   ${BRISEL_WIN32_SOURCES}
   ${PROJECT_SOURCE_DIR}/src/plugin/brisel32.def)
-if(EXISTS ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
-  # The version information comes from the project version, through a generated header.
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/brisel32_version.h.in
-                 ${CMAKE_BINARY_DIR}/generated/brisel32_version.h @ONLY)
-  target_sources(brisel32 PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
-  target_include_directories(brisel32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
-endif()
+# The version information comes from the project version, through a generated header.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/brisel32_version.h.in
+               ${CMAKE_BINARY_DIR}/generated/brisel32_version.h @ONLY)
+target_sources(brisel32 PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
+target_include_directories(brisel32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(brisel32 PROPERTIES PREFIX "" OUTPUT_NAME brisel32)
 target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32)
 brisel_shipped_dll(brisel32)
@@ -45,6 +43,4 @@ endfunction()
 
 add_subdirectory(tests/wine)
 # The Wine side of the benchmarks (a probe program; nothing here is a test).
-if(EXISTS ${PROJECT_SOURCE_DIR}/tests/benchmarks/wine/CMakeLists.txt)
-  add_subdirectory(tests/benchmarks/wine)
-endif()
+add_subdirectory(tests/benchmarks/wine)

@@ -25,6 +25,7 @@ readonly PACKAGES=(
   "clang:clang"
   "libclang-rt-dev:-"
   "clang-format:clang-format"
+  "clang-tidy:clang-tidy"
   "imagemagick:identify"
 )
 

@@ -92,8 +92,14 @@ fi
 
 # A scratch installation: the host's folder and the suite's base directories inside the
 # prefix, and one private HKEY_LOCAL_MACHINE per installation under HKCU (--hklm).
-readonly TAG=brisel-shots-$$
+# A fixed name: the no-boards picture shows the host's folder, and the same run must give the
+# same files. One run at a time per prefix; a folder left by a run that was killed goes by hand.
+readonly TAG=brisel-shots
 readonly SCRATCH=$WINEPREFIX/drive_c/$TAG
+if ! mkdir "$SCRATCH" 2>/dev/null; then
+  echo "screenshots: $SCRATCH exists: another run uses this prefix (or remove it)" >&2
+  exit 1
+fi
 readonly REGISTRY="Software\\$TAG"
 # The DPI that programs started from now on run at, and the prefix's own setting, put back
 # at the end.
@@ -189,7 +195,9 @@ install full --boards 0,1
 host full --answer-boxes auto >/dev/null
 shots full all-configured
 
-shots full no-boards
+# No board at all: the plug-in refuses to load, and the host window says why.
+install none --boards none
+shots none no-boards
 
 # The host window: two configured interfaces and a third entry rejected for its name.
 install window --boards 0,1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests (plain and with ASan/UBSan),
-# a fixed-time run of every fuzz target, the checks of the shipped files (two builds give
-# identical DLLs; the release package), and the Wine integration tests of the real DLL in a
-# fresh 32-bit prefix and in a fresh 64-bit (WoW64) one.
+# Builds everything and runs every test: the static checks (formatting, clang-tidy), the
+# native unit tests (plain and with ASan/UBSan), a fixed-time run of every fuzz target, the
+# checks of the shipped files (two builds give identical DLLs; the release package), and the
+# Wine integration tests of the real DLL in a fresh 32-bit prefix and in a fresh 64-bit
+# (WoW64) one.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -42,6 +43,9 @@ for preset in native native-asan win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
 done
+
+echo "=== static checks: formatting, clang-tidy"
+run_check lint env JOBS="$JOBS" "$ROOT/scripts/lint.sh"
 
 for preset in native native-asan; do
   echo "=== tests: $preset"

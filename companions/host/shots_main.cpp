@@ -14,7 +14,6 @@
 #include "host/box_watch.h"
 #include "host/host_window.h"
 #include "host/interface_window.h"
-#include "host/module_message_scene.h"
 #include "host/plugin_session.h"
 #include "host/scripted_user.h"
 #include "host/suite_settings.h"
@@ -81,7 +80,7 @@ UserStep type(const std::string& caption, int control, const std::string& text) 
   return step;
 }
 
-enum class Operation { kAdd, kEdit, kValidateOnly, kNoBoardsMessage, kHostWindow };
+enum class Operation { kAdd, kEdit, kValidateOnly, kHostWindow, kRefusedHostWindow };
 
 struct Scene {
   const char* name;
@@ -94,7 +93,6 @@ std::vector<Scene> scenes() {
   const std::string conflict = "gpib0 - Interface Name Conflict";
   const std::string description = " GPIB\tGPIB Using NI-488.2";
   const std::string configured = "Found " + description + " Interfaces Already Configured";
-  const std::string no_boards = "No " + description + " Interfaces Found";
   const std::string version = "Incorrect NI-488.2 Software Version";
   return {
       {"add",
@@ -123,10 +121,10 @@ std::vector<Scene> scenes() {
        Operation::kAdd,
        {picture(configured, "all-configured"), press(configured, IDOK)}},
       {"no-boards",
-       "the module's no-boards message (a loaded plug-in always has a board, so the\n"
-       "               message is shown by the module's own code, linked into this program)",
-       Operation::kNoBoardsMessage,
-       {picture(no_boards, "no-boards"), press(no_boards, IDOK)}},
+       "the host window over an installation without a board: the plug-in refuses to\n"
+       "               load, silently, and the window says why",
+       Operation::kRefusedHostWindow,
+       {picture(kInterfaceWindowTitle, "no-boards"), press(kInterfaceWindowTitle, kCommandExit)}},
       {"window",
        "the host window (tessera-host window) over the stored entries, one of them\n"
        "               rejected for its name: its warning, then the window with its lists and the\n"
@@ -229,15 +227,17 @@ int main(int argc, char** argv) {
     return kShotsUnfinished;
   }
   int code = kShotsDone;
-  if (scene->operation == Operation::kNoBoardsMessage) {
-    show_module_no_boards_message();
-  } else if (scene->operation == Operation::kHostWindow) {
+  if (scene->operation == Operation::kHostWindow ||
+      scene->operation == Operation::kRefusedHostWindow) {
     // The window shows each rejected entry's warning: the watch records them.
     start_box_watch(false);
     PluginSession session;
     int window_code = run_interface_window(session);
     stop_box_watch();
-    if (window_code == 2) code = kShotsUsage;
+    // A refused load is what the refusal scene shows; its window then ends with 2.
+    const bool refusal_wanted = scene->operation == Operation::kRefusedHostWindow;
+    if (window_code == 2 && !(refusal_wanted && session.refused)) code = kShotsUsage;
+    if (window_code != 2 && refusal_wanted) code = kShotsUsage;
     if (window_code == 5) code = kShotsStore;
   } else {
     code = run_plugin_scene(*scene, wanted == 3 ? words[2] : "");

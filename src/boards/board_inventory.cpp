@@ -145,13 +145,14 @@ void single_unconfigured_board_name(ModuleContext& context, char* name, int size
   }
 }
 
-int32_t enumerate_unconfigured_boards(ModuleContext& context, BoardNameCallback callback) {
+int32_t enumerate_unconfigured_boards(ModuleContext& context, BoardNameCallback callback,
+                                      void* user) {
   int32_t calls = 0;
   for (const BoardSlot& slot : context.boards.table.rows) {
     if (slot.present == 0 || slot.configured != 0) continue;
     char name[kBoardNameBufferSize];
     format_board_name(name, sizeof name, slot.boardNumber);
-    callback(context, name);
+    callback(context, name, user);
     ++calls;
   }
   return calls;

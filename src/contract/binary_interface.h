@@ -15,8 +15,9 @@
 
 extern "C" {
 
-// Same type as the Windows HWND, so the header needs no Windows header.
-struct HWND__;
+// Same type as the Windows HWND, so the header needs no Windows header. The name is the
+// Windows headers' own, reserved or not: any other would be another type.
+struct HWND__;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 typedef struct HWND__* WindowHandle;
 
 // The record an EntryHandle points at: the entry's key text first, the active flag

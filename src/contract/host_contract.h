@@ -9,7 +9,6 @@ struct ModuleContext;
 
 // One blank, "GPIB", a TAB, then the long name: 25 characters.
 inline constexpr char kInterfaceDescription[] = " GPIB\tGPIB Using NI-488.2";
-inline constexpr char kInterfaceLongName[] = "GPIB Using NI-488.2";
 inline constexpr int kInterfaceTypeCode = 8;
 inline constexpr char kDriverName[] = "nigpib";
 

@@ -1,5 +1,5 @@
-// The value record of one interface entry and its list row: data only, kept in the module
-// context (the edit snapshot) and used by every part.
+// The value record of one interface entry and its list row: data only, used by every part
+// (the configuration dialog keeps the entry it opened as one).
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 namespace brisel {
 
 inline constexpr char kNotAvailable[] = "n/a";
-// The logical unit of a record read from an entry that has none.
-inline constexpr int32_t kMissingLogicalUnit = -1;
 
 struct InterfaceRecord {
   char name[32];

@@ -40,12 +40,8 @@ struct ModuleContext {
   // Entries validation rejected: they hold no board, no name and no unit.
   RejectedEntries rejected_entries;
   HostCallbacks* callbacks = nullptr;
-  InterfaceRecord edit_snapshot = {};
   char message_buffer[kMessageBufferSize] = {};
   DialogColours dialog_colours;
-
-  // The board selection dialog whose list is being filled; null at all other times.
-  void* fill_target = nullptr;
 };
 
 }  // namespace brisel

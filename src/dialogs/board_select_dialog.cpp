@@ -17,7 +17,7 @@ namespace {
 constexpr int kTextSize = 2048;
 constexpr int kCaptionSize = 64;
 
-const MessageMapEntry kBoardSelectMessageMap[] = {
+constexpr MessageMapEntry kBoardSelectMessageMap[] = {
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnHelp>(kIdSelectHelp, kBnClicked),
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnListErrSpace>(kIdSelectBoardList,
                                                                         kLbnErrSpace),
@@ -45,9 +45,7 @@ void CBoardSelectDialog::DoDataExchange(DataExchange& exchange) {
 
 int CBoardSelectDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  context().fill_target = this;
-  enumerate_unconfigured_boards(context(), &CBoardSelectDialog::AddBoardToList);
-  context().fill_target = nullptr;
+  enumerate_unconfigured_boards(context(), &CBoardSelectDialog::AddBoardToList, this);
 
   char text[kTextSize];
   std::snprintf(text, sizeof text,
@@ -58,8 +56,8 @@ int CBoardSelectDialog::OnInitDialog() {
   return 1;
 }
 
-int CBoardSelectDialog::AddBoardToList(ModuleContext& context, const char* name) {
-  auto* target = static_cast<CBoardSelectDialog*>(context.fill_target);
+int CBoardSelectDialog::AddBoardToList(ModuleContext&, const char* name, void* dialog) {
+  auto* target = static_cast<CBoardSelectDialog*>(dialog);
   if (target == nullptr) return 0;
   // The list sorts; whatever lands first is selected, so the first board in sorted order
   // ends up selected and in m_selection. A refused name (kLbErr, kLbErrSpace) is skipped.

@@ -18,8 +18,8 @@ class CBoardSelectDialog : public CDialog {
   std::string m_selection;  // empty at construction and after Cancel
 
   // The callback of the board enumeration: adds the name to the list of the dialog being
-  // filled (the context's fill_target). Answers 0 when no dialog is filling.
-  static int AddBoardToList(ModuleContext& context, const char* name);
+  // filled, the user pointer. Answers 0 without a dialog.
+  static int AddBoardToList(ModuleContext& context, const char* name, void* dialog);
 
   void OnHelp();
   void OnListErrSpace();

@@ -10,6 +10,7 @@
 #include "contract/utility_view.h"
 #include "dialogs/data_exchange.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "entries/remembered_entries.h"
@@ -58,19 +59,13 @@ int32_t as_flag(int32_t value) {
   return value != 0 ? 1 : 0;
 }
 
-const MessageMapEntry kConfigMessageMap[] = {
+constexpr MessageMapEntry kConfigMessageMap[] = {
     on_command<CConfigDialog, &CConfigDialog::OnCommit>(kIdConfigOk, kBnClicked),
     on_command<CConfigDialog, &CConfigDialog::OnHelp>(kIdConfigHelp, kBnClicked),
     on_command<CConfigDialog, &CConfigDialog::OnDefaults>(kIdConfigDefaults, kBnClicked),
     on_command<CConfigDialog, &CConfigDialog::OnNameChange>(kIdConfigName, kEnChange),
     on_vscroll<CConfigDialog, &CConfigDialog::OnVScroll>(),
     on_command<CConfigDialog, &CConfigDialog::OnEditVisaConfig>(kIdConfigEditVisa, kBnClicked),
-    // The check box is too small for its own text: its label toggles it, each click of a
-    // double-click too, as the box itself does.
-    on_command<CConfigDialog, &CConfigDialog::OnSystemControllerLabel>(
-        kIdConfigSystemControllerLabel, kStnClicked),
-    on_command<CConfigDialog, &CConfigDialog::OnSystemControllerLabel>(
-        kIdConfigSystemControllerLabel, kStnDblClk),
 };
 
 }  // namespace
@@ -99,7 +94,7 @@ void CConfigDialog::DoDataExchange(DataExchange& exchange) {
   DDX_Text(exchange, kIdConfigLogicalUnit, m_logicalUnit);
   DDX_Check(exchange, kIdConfigSystemController, m_systemController);
   DDX_Text(exchange, kIdConfigBusAddress, m_busAddress);
-  DDV_MinMaxInt(exchange, m_busAddress, 0, 30);
+  DDV_MinMaxInt(exchange, m_busAddress, kBusAddressMin, kBusAddressMax);
   DDX_Text(exchange, kIdConfigVisaName, m_visaName);
   DDX_Text(exchange, kIdConfigBoard, m_boardName);
 }
@@ -154,7 +149,7 @@ void CConfigDialog::open_existing_entry() {
   std::snprintf(board_name, sizeof board_name, "GPIB%d", static_cast<int>(record.boardNumber));
   m_boardName = board_name;
   show_record(record);
-  context().edit_snapshot = record;
+  m_editSnapshot = record;
   // While the user edits them, the entry's own names and logical unit count as free.
   if (entry_handle_active(m_handle) != 0) {
     release_entry_names(context(), entry_handle_key(m_handle));
@@ -201,11 +196,6 @@ void CConfigDialog::OnHelp() {
 
 void CConfigDialog::OnEditVisaConfig() {
   utility(context()).edit_visa_config(view().window(), m_handle);
-}
-
-void CConfigDialog::OnSystemControllerLabel() {
-  view().set_check(kIdConfigSystemController, view().check(kIdConfigSystemController) != 0 ? 0 : 1);
-  view().focus(kIdConfigSystemController);
 }
 
 void CConfigDialog::OnCancel() {

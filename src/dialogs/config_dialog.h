@@ -6,11 +6,10 @@
 #include <string>
 
 #include "contract/binary_interface.h"
+#include "contract/interface_record_data.h"
 #include "dialogs/dialog.h"
 
 namespace brisel {
-
-struct InterfaceRecord;
 
 // Bits of m_mode the dialog gives meaning to; the others come from the host.
 enum : int32_t {
@@ -44,6 +43,9 @@ class CConfigDialog : public CDialog {
   int32_t m_busAddress = 0;
   EntryHandle m_handle = nullptr;  // null for a new entry until the commit creates it
   int32_t m_mode = 0;
+  // The existing entry as the opening read it, whole: the commit compares the names with it
+  // and removes the host's line built from it. Empty for a new entry.
+  InterfaceRecord m_editSnapshot = {};
 
   // Handlers of the message map.
   void OnCommit();
@@ -52,10 +54,6 @@ class CConfigDialog : public CDialog {
   void OnNameChange();
   void OnVScroll(int code, int bar);
   void OnEditVisaConfig();
-  void OnSystemControllerLabel();
-
-  // True when the existing entry could not be read: nothing can be committed.
-  bool entry_unreadable() const { return m_entryUnreadable; }
 
  protected:
   MessageMap GetMessageMap() const override;
@@ -77,8 +75,8 @@ class CConfigDialog : public CDialog {
   void refuse(const char* text, const char* caption, int mend_control);
   void refuse_not_stored(const InterfaceRecord& record);
 
-  bool m_entryUnreadable = false;
-  bool m_namesReleased = false;  // the opening released the entry's names and logical unit
+  bool m_entryUnreadable = false;  // the existing entry could not be read: no commit
+  bool m_namesReleased = false;    // the opening released the entry's names and logical unit
   // The existing entry was inactive (rejected, or never validated) when the dialog opened:
   // OK then leaves it as validation leaves its new values.
   bool m_openedInactive = false;

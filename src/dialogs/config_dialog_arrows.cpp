@@ -8,6 +8,7 @@
 #include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/numbered_name.h"
 #include "settings/install_settings.h"
 
@@ -56,9 +57,9 @@ void CConfigDialog::step_logical_unit(int code) {
 
 void CConfigDialog::step_bus_address(int code) {
   if (code == kSbLineDown) {
-    m_busAddress = m_busAddress <= 0 ? 0 : m_busAddress - 1;
+    m_busAddress = m_busAddress <= kBusAddressMin ? kBusAddressMin : m_busAddress - 1;
   } else if (code == kSbLineUp) {
-    m_busAddress = m_busAddress >= 30 ? 30 : m_busAddress + 1;
+    m_busAddress = m_busAddress >= kBusAddressMax ? kBusAddressMax : m_busAddress + 1;
   }
 }
 

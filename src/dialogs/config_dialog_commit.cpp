@@ -7,6 +7,7 @@
 #include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
@@ -62,7 +63,7 @@ void CConfigDialog::OnCommit() {
       m_namesReleased = false;  // the write reserved the new values
     }
     // The host's line shows only the two names: it is replaced only when one changed.
-    const InterfaceRecord& opened = context().edit_snapshot;
+    const InterfaceRecord& opened = m_editSnapshot;
     if (std::strcmp(record.name, opened.name) != 0 ||
         std::strcmp(record.visaName, opened.visaName) != 0) {
       remove_line(callbacks, opened);
@@ -118,7 +119,7 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
     std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.visaName);
     mend_control = kIdConfigVisaArrows;
   } else if (record.logicalUnit == kMissingLogicalUnit) {
-    // -1 is what an entry without a logical unit reads as; stored, validation rejects it.
+    // What an entry without a logical unit reads as; stored, validation rejects it.
     std::snprintf(text, sizeof text,
                   "The Logical Unit Number %d stands for a missing logical unit and cannot be "
                   "stored.  Please choose another Logical Unit Number. ",
@@ -132,10 +133,11 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
                   static_cast<int>(record.logicalUnit));
     std::snprintf(caption, sizeof caption, "%s - Logical Unit Number Conflict", record.name);
     mend_control = kIdConfigLogicalUnitArrows;
-  } else if (record.busAddress < 0 || record.busAddress > 30) {
+  } else if (record.busAddress < kBusAddressMin || record.busAddress > kBusAddressMax) {
     std::snprintf(text, sizeof text,
-                  "The Bus Address must be between 0 and 30.  Please choose another Bus "
-                  "Address ");
+                  "The Bus Address must be between %d and %d.  Please choose another Bus "
+                  "Address ",
+                  static_cast<int>(kBusAddressMin), static_cast<int>(kBusAddressMax));
     std::snprintf(caption, sizeof caption, "%s - Invalid Bus Address", record.name);
     mend_control = kIdConfigBusAddressArrows;
   } else {

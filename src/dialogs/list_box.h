@@ -1,8 +1,6 @@
 // A list box control of an open dialog, attached by data exchange.
 #pragma once
 
-#include <string>
-
 #include "platform/dialog_view.h"
 
 namespace brisel {
@@ -13,14 +11,11 @@ class CListBox {
     view_ = &view;
     id_ = id;
   }
-  void detach() { view_ = nullptr; }
-  bool is_attached() const { return view_ != nullptr; }
 
   // The index at which the text landed, or kLbErr / kLbErrSpace.
   int AddString(const char* text) { return view_->list_add_string(id_, text); }
   int GetCurSel() { return view_->list_selection(id_); }
   void SetCurSel(int index) { view_->list_set_selection(id_, index); }
-  std::string GetText(int index) { return view_->list_text(id_, index); }
 
  private:
   DialogView* view_ = nullptr;

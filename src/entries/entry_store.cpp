@@ -9,6 +9,7 @@
 #include "contract/host_contract.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "entries/remembered_entries.h"
 #include "settings/install_settings.h"
 
@@ -62,33 +63,6 @@ void write_if_changed(const UtilityView& store, const char* key, const char* val
   char stored[kCompareTextSize];
   read_text(store, key, value, stored, sizeof stored);
   if (std::strcmp(stored, text) != 0) store.set_entry_string(key, value, text);
-}
-
-// Digits of the base from text on, after an optional sign, as strtoul reads them on a
-// 32-bit system: a negative number wraps, one too large gives the largest value.
-uint32_t convert_unsigned(const char* text, unsigned base) {
-  bool negative = false;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
-  uint32_t value = 0;
-  bool overflow = false;
-  for (;; ++text) {
-    const unsigned char c = static_cast<unsigned char>(*text);
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'z') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'Z') {
-      digit = c - 'A' + 10;
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    if (value > (UINT32_MAX - digit) / base) overflow = true;
-    value = value * base + digit;
-  }
-  if (overflow) return UINT32_MAX;
-  return negative ? 0u - value : value;
 }
 
 }  // namespace
@@ -178,18 +152,18 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
   }
   if (record.boardNumber < 0 || record.boardNumber > 9) return 0;
 
-  record.busAddress = store.get_entry_int(key, "BusAddress", 31);
-  record.systemController = store.get_entry_int(key, "SystemController", 1);
-  record.startWithRenTrue = store.get_entry_int(key, "StartWithRENTrue", 1);
-  record.iopenTimeout = store.get_entry_int(key, "IopenTimeout", 10000);
-  record.irqLoopDelay = store.get_entry_int(key, "IrqLoopDelay", 30);
+  record.busAddress = store.get_entry_int(key, "BusAddress", kMissingBusAddress);
+  record.systemController = store.get_entry_int(key, "SystemController", kMissingSystemController);
+  record.startWithRenTrue = store.get_entry_int(key, "StartWithRENTrue", kMissingStartWithRenTrue);
+  record.iopenTimeout = store.get_entry_int(key, "IopenTimeout", kMissingIopenTimeout);
+  record.irqLoopDelay = store.get_entry_int(key, "IrqLoopDelay", kMissingIrqLoopDelay);
   return 1;
 }
 
 // Both passes work from the stored values and stop when the name is missing. A missing VISA
 // name (none is stored while VISA is not installed) is skipped, so the logical unit stays
 // unique either way. The unit is the utility library's integer reading, the one validation
-// checks; -1 stands for a missing unit and is neither reserved nor released.
+// checks; kMissingLogicalUnit stands for a missing unit and is neither reserved nor released.
 void reserve_entry_names(ModuleContext& context, const char* key) {
   const UtilityView store = utility(context);
   char text[kNameTextSize];
@@ -220,16 +194,6 @@ void release_entry_names(ModuleContext& context, const char* key) {
   if (logical_unit != kMissingLogicalUnit) store.release_lu(logical_unit);
 }
 
-uint32_t parse_unsigned_text(const char* text) {
-  if (text == nullptr) return 0;
-  while (*text == ' ' || *text == '\t') ++text;
-  if (text[0] != '0') return convert_unsigned(text, 10);
-  // Only the lower-case prefixes count: "0X20" reads as octal and gives 0.
-  if (text[1] == 'x') return convert_unsigned(text + 2, 16);
-  if (text[1] == 'b') return convert_unsigned(text + 2, 2);
-  return convert_unsigned(text + 1, 8);
-}
-
 bool parse_decimal_text(const char* text, int32_t* value) {
   *value = 0;
   if (text == nullptr) return false;
@@ -250,7 +214,7 @@ bool parse_decimal_text(const char* text, int32_t* value) {
 
 BoardNumberReading read_board_number(ModuleContext& context, const char* key,
                                      int32_t* board_number) {
-  *board_number = 0;
+  *board_number = kMissingBoardNumber;
   char text[kBoardNumberTextSize];
   read_text(utility(context), key, "BoardNumber", text, sizeof text);
   if (text[0] == '\0') return BoardNumberReading::kMissing;

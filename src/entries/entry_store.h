@@ -40,12 +40,6 @@ BoardNumberReading read_board_number(ModuleContext& context, const char* key,
 void reserve_entry_names(ModuleContext& context, const char* key);
 void release_entry_names(ModuleContext& context, const char* key);
 
-// Number text with C-style prefixes: after leading blanks and TABs, "0x" gives
-// base 16, "0b" base 2, another leading "0" base 8, else base 10; an optional sign, then the
-// base's digits up to the first other character; 0 without digits. The value is unsigned
-// 32-bit: a negative number wraps, one too large gives 0xFFFFFFFF.
-uint32_t parse_unsigned_text(const char* text);
-
 // Decimal text as a stored board number is read: leading white space, an optional sign,
 // digits up to the first other character. False (value 0) when there are no digits; values
 // outside the 32-bit range are clamped to it.

@@ -5,6 +5,7 @@
 
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "entries/numbered_name.h"
 #include "settings/install_settings.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr char kZernPrefix[] = "gpib";
 constexpr char kVisaPrefix[] = "GPIB";
-constexpr int kFirstLogicalUnit = 32;
 
 }  // namespace
 
@@ -43,11 +43,11 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record) {
   while (store.lu_is_available(logical_unit) == 0) ++logical_unit;
   record.logicalUnit = logical_unit;
 
-  record.busAddress = 21;
-  record.systemController = 1;
-  record.startWithRenTrue = 1;
-  record.iopenTimeout = 10000;
-  record.irqLoopDelay = 30;
+  record.busAddress = kDefaultBusAddress;
+  record.systemController = kDefaultSystemController;
+  record.startWithRenTrue = kDefaultStartWithRenTrue;
+  record.iopenTimeout = kDefaultIopenTimeout;
+  record.irqLoopDelay = kDefaultIrqLoopDelay;
 }
 
 InterfaceRow format_interface_row(const char* visa_name, const char* name) {

@@ -8,6 +8,7 @@
 #include "contract/host_contract.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/numbered_name.h"

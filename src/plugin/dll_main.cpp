@@ -7,6 +7,7 @@
 #include "contract/module_context.h"
 #include "platform/win32/dialog_win32.h"
 #include "platform/win32/win32_platform.h"
+#include "plugin/module_instance.h"
 #include "plugin/plugin_app.h"
 
 namespace {

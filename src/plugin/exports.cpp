@@ -5,13 +5,27 @@
 #include "contract/module_context.h"
 #include "dialogs/add_update.h"
 #include "entries/entry_operations.h"
-
-namespace brisel {
-ModuleContext& module_context();
-}  // namespace brisel
+#include "plugin/module_instance.h"
 
 using brisel::module_context;
 using brisel::ModuleStateGuard;
+
+namespace {
+
+template <typename T>
+struct Exactly {
+  using type = T;
+};
+
+// A table slot from a pointer of the slot's own type: the function converts to Fn only when
+// its signature is the contract's, so a mismatch does not compile. (Fn is named, never
+// deduced from the argument.)
+template <typename Fn>
+void* slot(typename Exactly<Fn>::type function) {
+  return reinterpret_cast<void*>(function);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -65,16 +79,19 @@ static int BRISEL_CDECL auto_configure_interfaces(void) {
 
 void BRISEL_CDECL get_entry_points(void* table[kEntryPointSlotCount]) {
   ModuleStateGuard guard(module_context().module_state);
-  table[kSlotGetInterfaceDescription] = reinterpret_cast<void*>(&get_interface_description);
-  table[kSlotGetInterfaceType] = reinterpret_cast<void*>(&get_interface_type);
-  table[kSlotGetDriverName] = reinterpret_cast<void*>(&get_driver_name);
-  table[kSlotDeleteInterfaceEntry] = reinterpret_cast<void*>(&delete_interface_entry);
+  table[kSlotGetInterfaceDescription] = slot<GetInterfaceDescriptionFn>(&get_interface_description);
+  table[kSlotGetInterfaceType] = slot<GetInterfaceTypeFn>(&get_interface_type);
+  table[kSlotGetDriverName] = slot<GetDriverNameFn>(&get_driver_name);
+  table[kSlotDeleteInterfaceEntry] = slot<DeleteInterfaceEntryFn>(&delete_interface_entry);
   table[kSlotValidExistingInterfaceEntry] =
-      reinterpret_cast<void*>(&valid_existing_interface_entry);
-  table[kSlotRegisterTesseraCallbacks] = reinterpret_cast<void*>(&register_tessera_callbacks);
-  table[kSlotDialogAddInterfaceEntry] = reinterpret_cast<void*>(&dialog_add_interface_entry);
-  table[kSlotDialogUpdateInterfaceEntry] = reinterpret_cast<void*>(&dialog_update_interface_entry);
-  table[kSlotAutoConfigureInterfaces] = reinterpret_cast<void*>(&auto_configure_interfaces);
+      slot<ValidExistingInterfaceEntryFn>(&valid_existing_interface_entry);
+  table[kSlotRegisterTesseraCallbacks] =
+      slot<RegisterTesseraCallbacksFn>(&register_tessera_callbacks);
+  table[kSlotDialogAddInterfaceEntry] =
+      slot<DialogAddInterfaceEntryFn>(&dialog_add_interface_entry);
+  table[kSlotDialogUpdateInterfaceEntry] =
+      slot<DialogUpdateInterfaceEntryFn>(&dialog_update_interface_entry);
+  table[kSlotAutoConfigureInterfaces] = slot<AutoConfigureInterfacesFn>(&auto_configure_interfaces);
 }
 
 }  // extern "C"

@@ -14,19 +14,14 @@ inline constexpr unsigned kDialogText = 0x00000000;
 // The framework part of an application: what CPluginApp overrides.
 class PluginAppBase {
  public:
-  explicit PluginAppBase(const char* app_name) : m_pszAppName(app_name) {}
   virtual ~PluginAppBase() = default;
   virtual int InitInstance() { return 1; }
   virtual int ExitInstance() { return 0; }
-  const char* app_name() const { return m_pszAppName; }
-
- private:
-  const char* m_pszAppName;
 };
 
 class CPluginApp : public PluginAppBase {
  public:
-  explicit CPluginApp(ModuleContext& context) : PluginAppBase("brisel32.dll"), context_(context) {}
+  explicit CPluginApp(ModuleContext& context) : context_(context) {}
   int InitInstance() override;
   int ExitInstance() override;
 

@@ -59,8 +59,8 @@ void resolve_install_names(ModuleContext& context, char manufacturer[kSettingsTe
   bool stored = read_stored_names(registry, manufacturer, key_name);
   if (stored && root_fits(manufacturer, key_name)) return;
 
-  std::strcpy(manufacturer, legacy ? "Kestrand" : "Corvane");
-  std::strcpy(key_name, legacy ? "ZERN" : "Quorra");
+  std::snprintf(manufacturer, kSettingsTextSize, "%s", legacy ? "Kestrand" : "Corvane");
+  std::snprintf(key_name, kSettingsTextSize, "%s", legacy ? "ZERN" : "Quorra");
   // Names too long to form a root are not usable, but they are the installation's own:
   // use the fall-back pair for this process without overwriting them.
   if (!stored) store_names(registry, manufacturer, key_name);
@@ -95,7 +95,8 @@ const char* base_directory(ModuleContext& context) {
       // A cut text would name another directory; paths under it cannot be formed.
       settings.base_directory_unusable = true;
     } else if (result != Registry::Query::ok) {
-      std::strcpy(settings.base_directory, kDefaultBaseDirectory);
+      std::snprintf(settings.base_directory, sizeof settings.base_directory, "%s",
+                    kDefaultBaseDirectory);
     }
     settings.base_directory_done = true;
   }

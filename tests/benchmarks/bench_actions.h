@@ -1,7 +1,8 @@
 // A module action benchmarked in two forms: as the module runs it ("BM_X/N"), and as the
 // library calls it made, recorded once and replayed against the library alone
-// ("BM_X_Library/N"), which shows how much of the first is the library's. N is the number of
-// names and logical units already taken (taken_counts).
+// ("BM_X_Library/N"). Budgets are judged on the first, an upper bound of the module's own
+// time; the second shows how much of it is the library's, and no figure is their
+// difference. N is the number of names and logical units already taken (taken_counts).
 #pragma once
 
 #include <functional>

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "dialogs/dialog_ids.h"
+
 namespace brisel::fakes {
 
 namespace {
@@ -42,51 +44,55 @@ bool begins_with_ignoring_case(const std::string& text, const std::string& prefi
 }  // namespace
 
 std::map<int, FakeDialogTemplate> module_dialog_templates() {
+  // The ids are the module's own (dialogs/dialog_ids.h); DialogTemplatesTest compares the
+  // rest with the resource script.
+  constexpr int kStatic = -1;
   std::map<int, FakeDialogTemplate> templates;
 
-  FakeDialogTemplate& config = templates[104];
+  FakeDialogTemplate& config = templates[kConfigDialogTemplate];
   config.caption = "GPIB Using NI-488.2 -- Configuration";
-  config.default_button = 137;
-  FakeControl visa_config = make(1000, ControlKind::kButton, "Edit VISA Config...");
+  config.default_button = kIdConfigOk;
+  FakeControl visa_config = make(kIdConfigEditVisa, ControlKind::kButton, "Edit VISA Config...");
   visa_config.visible = false;
-  FakeControl board = read_only_edit(1002);
+  FakeControl board = read_only_edit(kIdConfigBoard);
   board.enabled = false;
   config.controls = {
-      make(-1, ControlKind::kStatic, "ZERN Interface Name:"),
-      make(131, ControlKind::kEdit, ""),
-      make(-1, ControlKind::kStatic, "VISA Interface Name:"),
-      read_only_edit(135),
-      make(136, ControlKind::kScrollBar, ""),
-      make(-1, ControlKind::kStatic, "Logical Unit:"),
-      read_only_edit(132),
-      make(133, ControlKind::kScrollBar, ""),
-      make(137, ControlKind::kButton, "OK"),
-      make(2, ControlKind::kButton, "Cancel"),
-      make(108, ControlKind::kButton, "Help"),
-      make(125, ControlKind::kButton, "Defaults"),
-      make(-1, ControlKind::kStatic,
+      make(kStatic, ControlKind::kStatic, "ZERN Interface Name:"),
+      make(kIdConfigName, ControlKind::kEdit, ""),
+      make(kStatic, ControlKind::kStatic, "VISA Interface Name:"),
+      read_only_edit(kIdConfigVisaName),
+      make(kIdConfigVisaArrows, ControlKind::kScrollBar, ""),
+      make(kStatic, ControlKind::kStatic, "Logical Unit:"),
+      read_only_edit(kIdConfigLogicalUnit),
+      make(kIdConfigLogicalUnitArrows, ControlKind::kScrollBar, ""),
+      make(kIdConfigOk, ControlKind::kButton, "OK"),
+      make(kIdCancel, ControlKind::kButton, "Cancel"),
+      make(kIdConfigHelp, ControlKind::kButton, "Help"),
+      make(kIdConfigDefaults, ControlKind::kButton, "Defaults"),
+      make(kStatic, ControlKind::kStatic,
            "Questions?  Press the Help button below.  Recommended default values are shown."),
       visa_config,
-      make(1004, ControlKind::kStatic, "NI GPIB Board:"),
+      make(kIdConfigBoardLabel, ControlKind::kStatic, "NI GPIB Board:"),
       board,
-      make(1008, ControlKind::kStatic, "Bus Address:"),
-      read_only_edit(1009),
-      make(1010, ControlKind::kScrollBar, ""),
-      make(1011, ControlKind::kCheckBox, "System Controller"),
+      make(kIdConfigBusAddressLabel, ControlKind::kStatic, "Bus Address:"),
+      read_only_edit(kIdConfigBusAddress),
+      make(kIdConfigBusAddressArrows, ControlKind::kScrollBar, ""),
+      make(kIdConfigSystemController, ControlKind::kCheckBox, "System Controller"),
   };
 
-  FakeDialogTemplate& select = templates[109];
+  FakeDialogTemplate& select = templates[kBoardSelectTemplate];
   select.caption = "Select GPIB Board to Configure";
-  select.default_button = 1;
-  FakeControl list = make(139, ControlKind::kListBox, "");
+  select.default_button = kIdOk;
+  FakeControl list = make(kIdSelectBoardList, ControlKind::kListBox, "");
   list.sorted = true;
   select.controls = {
-      make(-1, ControlKind::kGroupBox, "Available GPIB Board"),
+      make(kStatic, ControlKind::kGroupBox, "Available GPIB Board"),
       list,
-      make(1, ControlKind::kButton, "OK"),
-      make(2, ControlKind::kButton, "Cancel"),
-      make(108, ControlKind::kButton, "Help"),
-      make(1001, ControlKind::kStatic, "Select the GPIB Board you want to configure."),
+      make(kIdOk, ControlKind::kButton, "OK"),
+      make(kIdCancel, ControlKind::kButton, "Cancel"),
+      make(kIdSelectHelp, ControlKind::kButton, "Help"),
+      make(kIdSelectExplanation, ControlKind::kStatic,
+           "Select the GPIB Board you want to configure."),
   };
   return templates;
 }

@@ -281,13 +281,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check((name[0] != '\0') == (unconfigured == 1));
   static int32_t s_calls;
   s_calls = 0;
-  check(brisel::enumerate_unconfigured_boards(context, [](brisel::ModuleContext&, const char* n) {
-          if (std::strncmp(n, "GPIB", 4) != 0 || n[4] < '0' || n[4] > '9' || n[5] != '\0') {
-            __builtin_trap();
-          }
-          ++s_calls;
-          return 1;
-        }) == unconfigured);
+  check(brisel::enumerate_unconfigured_boards(
+            context,
+            [](brisel::ModuleContext&, const char* n, void* user) {
+              if (std::strncmp(n, "GPIB", 4) != 0 || n[4] < '0' || n[4] > '9' || n[5] != '\0' ||
+                  user != &s_calls) {
+                __builtin_trap();
+              }
+              ++s_calls;
+              return 1;
+            },
+            &s_calls) == unconfigured);
   check(s_calls == unconfigured);
   for (int32_t number : {board_number(input), board_number(input)}) {
     int row = -1;

@@ -2,12 +2,12 @@
 # sanitizer report (undefined behaviour included) or input that runs longer than 10 seconds.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
-if(EXISTS ${CORPUS})
-  file(GLOB seeds ${CORPUS}/*)
-  if(seeds)
-    file(COPY ${seeds} DESTINATION ${WORK}/corpus)
-  endif()
+# Every target has its seed corpus in the tree (at least a file "empty").
+file(GLOB seeds ${CORPUS}/*)
+if(NOT seeds)
+  message(FATAL_ERROR "no seed corpus in ${CORPUS}")
 endif()
+file(COPY ${seeds} DESTINATION ${WORK}/corpus)
 set(ENV{UBSAN_OPTIONS} "halt_on_error=1:print_stacktrace=1")
 execute_process(
   COMMAND ${TARGET} -max_total_time=${SECONDS} -timeout=10 -print_final_stats=1

@@ -33,7 +33,6 @@ TEST_F(BoardSelectDialogTest, ListsUnconfiguredBoardsSortedWithTheFirstSelected)
     EXPECT_EQ(view.items(kIdSelectBoardList), (Names{"GPIB1", "GPIB3"}));
     EXPECT_EQ(view.list_selection(kIdSelectBoardList), 0);
     EXPECT_EQ(dialog.m_selection, "GPIB1");
-    EXPECT_EQ(context().fill_target, nullptr);
     view.click(kIdOk);
   });
   EXPECT_EQ(dialog.DoModal(), kIdOk);
@@ -43,11 +42,9 @@ TEST_F(BoardSelectDialogTest, ListsUnconfiguredBoardsSortedWithTheFirstSelected)
 
 TEST_F(BoardSelectDialogTest, WhateverLandsFirstInSortedOrderIsSelected) {
   dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
-    context().fill_target = &dialog;
     for (const char* name : {"GPIB7", "GPIB3", "GPIB5"}) {
-      EXPECT_EQ(CBoardSelectDialog::AddBoardToList(context(), name), 1);
+      EXPECT_EQ(CBoardSelectDialog::AddBoardToList(context(), name, &dialog), 1);
     }
-    context().fill_target = nullptr;
     EXPECT_EQ(view.items(kIdSelectBoardList), (Names{"GPIB3", "GPIB5", "GPIB7"}));
     EXPECT_EQ(view.list_selection(kIdSelectBoardList), 0);
     EXPECT_EQ(dialog.m_selection, "GPIB3");
@@ -132,8 +129,8 @@ TEST_F(BoardSelectDialogTest, HelpShowsTheTaskModalHelpText) {
             "Instruments GPIB cards.\n\n");
 }
 
-TEST_F(BoardSelectDialogTest, AddingWhileNoDialogIsFillingAnswersZeroAndChangesNothing) {
-  EXPECT_EQ(CBoardSelectDialog::AddBoardToList(context(), "GPIB0"), 0);
+TEST_F(BoardSelectDialogTest, AddingWithoutADialogAnswersZeroAndChangesNothing) {
+  EXPECT_EQ(CBoardSelectDialog::AddBoardToList(context(), "GPIB0", nullptr), 0);
   EXPECT_EQ(dialog.m_selection, "");
   EXPECT_TRUE(dialogs().runs.empty());
 }

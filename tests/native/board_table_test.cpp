@@ -9,16 +9,13 @@
 namespace brisel {
 namespace {
 
-std::vector<std::string> g_names;
-
-int collect_name(ModuleContext&, const char* name) {
-  g_names.push_back(name);
+int collect_name(ModuleContext&, const char* name, void* names) {
+  static_cast<std::vector<std::string>*>(names)->push_back(name);
   return 0;
 }
 
 class BoardTableTest : public ::testing::Test {
  protected:
-  BoardTableTest() { g_names.clear(); }
   ModuleContext& context() { return *fake.context; }
   // Rows as detection leaves them: present rows carry their own number.
   void present(std::initializer_list<int> rows) {
@@ -66,13 +63,14 @@ TEST_F(BoardTableTest, ConfiguredMarkOnAnAbsentRowCountsNothing) {
 }
 
 TEST_F(BoardTableTest, EnumerationCallsOncePerUnconfiguredBoardInBoardOrder) {
-  EXPECT_EQ(enumerate_unconfigured_boards(context(), collect_name), 0);
-  EXPECT_TRUE(g_names.empty());
+  std::vector<std::string> names;
+  EXPECT_EQ(enumerate_unconfigured_boards(context(), collect_name, &names), 0);
+  EXPECT_TRUE(names.empty());
 
   present({9, 0, 5, 3});
   configure(5);
-  EXPECT_EQ(enumerate_unconfigured_boards(context(), collect_name), 3);
-  EXPECT_EQ(g_names, (std::vector<std::string>{"GPIB0", "GPIB3", "GPIB9"}));
+  EXPECT_EQ(enumerate_unconfigured_boards(context(), collect_name, &names), 3);
+  EXPECT_EQ(names, (std::vector<std::string>{"GPIB0", "GPIB3", "GPIB9"}));
 }
 
 TEST_F(BoardTableTest, FindBoardRowOnlyFindsPresentBoards) {

@@ -1,14 +1,20 @@
-# The include rules of the source tree, checked over every quoted include:
+# The include order of the source tree, checked over every include of src/, companions/ and
+# tests/ that names a file of src/. The floors of src/, lowest first:
 #
-#   src/contract/        the ground floor: includes only src/contract/ and the seam headers
-#                        src/platform/*.h, never a part (boards/, entries/, dialogs/,
-#                        settings/), the roof (plugin/) or platform/win32/;
-#   src/platform/*.h     the seams: from src/ only each other and contract/binary_interface.h;
-#   companions/          reach the module only through src/contract/binary_interface.h.
+#   1  contract/binary_interface.h   the binary interface, shared with the companions
+#   2  platform/*.h                  the seams
+#   3  contract/                     the rest of the contract
+#   4  settings/
+#   5  boards/
+#   6  entries/
+#   7  dialogs/
+#   8  plugin/, resources/, runtime/ the roof: the DLL's own files
 #
-# One exception: companions/host/module_message_scene.cpp, the no-boards scene of
-# tessera-shots, runs the module's own message function outside the DLL and so includes the
-# module's sources.
+# A file includes only its own floor and those below. platform/win32/, the seams' Windows
+# side, stands beside the floors: it includes floors 1 to 3 and itself, and only plugin/ and
+# the Windows adapters' tests (tests/wine/adapters/) include it. Companions include from src/
+# only contract/binary_interface.h. Every quoted include of src/ resolves to a file (beside
+# the including file, or under src/), except the headers the build generates.
 #
 #   cmake -DSOURCE_DIR=<repository> -P tests/native/check_layering.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -19,89 +25,158 @@ endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(SRC "${SOURCE_DIR}/src")
 
-set(COMPANION_EXCEPTION "companions/host/module_message_scene.cpp")
+# Headers the build writes into its own tree (cmake/Win32Build.cmake).
+set(GENERATED_HEADERS "brisel32_version.h")
 
 set(violations "")
 
-# The quoted includes of a file, in order.
-function(quoted_includes file out)
-  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+# The floor of a file of src/ (a path relative to the repository): a number, "win32", or ""
+# when its folder is on no floor.
+function(floor_of relative out)
+  if(relative STREQUAL "src/contract/binary_interface.h")
+    set(floor 1)
+  elseif(relative MATCHES "^src/platform/win32/")
+    set(floor win32)
+  elseif(relative MATCHES "^src/platform/[^/]+\\.h$")
+    set(floor 2)
+  elseif(relative MATCHES "^src/contract/")
+    set(floor 3)
+  elseif(relative MATCHES "^src/settings/")
+    set(floor 4)
+  elseif(relative MATCHES "^src/boards/")
+    set(floor 5)
+  elseif(relative MATCHES "^src/entries/")
+    set(floor 6)
+  elseif(relative MATCHES "^src/dialogs/")
+    set(floor 7)
+  elseif(relative MATCHES "^src/(plugin|resources|runtime)/")
+    set(floor 8)
+  else()
+    set(floor "")
+  endif()
+  set(${out} "${floor}" PARENT_SCOPE)
+endfunction()
+
+# The includes of a file, in order, as "q:<path>" (quoted) or "a:<path>" (angle brackets).
+function(file_includes file out)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   set(found "")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" path "${line}")
-    list(APPEND found "${path}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      list(APPEND found "q:${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      list(APPEND found "a:${CMAKE_MATCH_1}")
+    endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Where an include resolves: beside the including file first, then in each root; "" when
+# Where an include resolves, as a path relative to the repository: a quoted one beside the
+# including file first, then in each root; one in angle brackets in the roots only. "" when
 # nowhere.
 function(resolve_include file include out)
-  get_filename_component(directory "${file}" DIRECTORY)
-  foreach(root IN LISTS directory ARGN)
-    if(EXISTS "${root}/${include}" AND NOT IS_DIRECTORY "${root}/${include}")
-      get_filename_component(path "${root}/${include}" ABSOLUTE)
-      set(${out} "${path}" PARENT_SCOPE)
+  string(SUBSTRING "${include}" 0 2 kind)
+  string(SUBSTRING "${include}" 2 -1 path)
+  set(roots ${ARGN})
+  if(kind STREQUAL "q:")
+    get_filename_component(directory "${file}" DIRECTORY)
+    list(PREPEND roots "${directory}")
+  endif()
+  foreach(root IN LISTS roots)
+    if(EXISTS "${root}/${path}" AND NOT IS_DIRECTORY "${root}/${path}")
+      get_filename_component(target "${root}/${path}" ABSOLUTE)
+      file(RELATIVE_PATH relative "${SOURCE_DIR}" "${target}")
+      set(${out} "${relative}" PARENT_SCOPE)
       return()
     endif()
   endforeach()
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# Checks each include of the files into src/ against a pattern of allowed paths (relative to
-# the repository). Includes that resolve nowhere are faults where require_resolved is set.
-function(check_files files allowed rule require_resolved)
+# Why an include of target (in src/) by shown breaks the order; "" when it does not.
+function(include_fault shown target out)
+  set(fault "")
+  floor_of("${target}" target_floor)
+  if(shown MATCHES "^companions/")
+    if(NOT target STREQUAL "src/contract/binary_interface.h")
+      set(fault "companions reach the module only through src/contract/binary_interface.h")
+    endif()
+  elseif(shown MATCHES "^tests/")
+    if(target_floor STREQUAL "win32" AND NOT shown MATCHES "^tests/wine/adapters/")
+      set(fault "only plugin/ and the adapters' tests (tests/wine/adapters/) include platform/win32/")
+    endif()
+  else()
+    floor_of("${shown}" floor)
+    if(floor STREQUAL "")
+      set(fault "${shown} is on no floor: give its folder one (check_layering.cmake, CONTRIBUTING.md)")
+    elseif(target_floor STREQUAL "")
+      set(fault "${target} is on no floor: give its folder one (check_layering.cmake, CONTRIBUTING.md)")
+    elseif(target_floor STREQUAL "win32")
+      if(NOT floor STREQUAL "win32" AND NOT shown MATCHES "^src/plugin/")
+        set(fault "only plugin/ includes platform/win32/")
+      endif()
+    elseif(floor STREQUAL "win32")
+      if(target_floor GREATER 3)
+        set(fault "platform/win32/ (beside floor 3) includes only floors 1 to 3 and itself")
+      endif()
+    elseif(target_floor GREATER floor)
+      set(fault "floor ${floor} includes floor ${target_floor}: a file includes only its own floor and those below")
+    endif()
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+# Checks every include of the files that resolves into src/. Quoted includes that resolve
+# nowhere are faults where require_resolved is set.
+function(check_files files require_resolved)
   foreach(file IN LISTS files)
     file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
-    quoted_includes("${file}" includes)
+    file_includes("${file}" includes)
     foreach(include IN LISTS includes)
+      string(SUBSTRING "${include}" 2 -1 written)
       resolve_include("${file}" "${include}" target ${ARGN})
       if(target STREQUAL "")
-        if(require_resolved)
-          list(APPEND violations "${shown}: \"${include}\" resolves to no file")
+        if(require_resolved AND include MATCHES "^q:" AND NOT written IN_LIST GENERATED_HEADERS)
+          list(APPEND violations "${shown}: \"${written}\" resolves to no file")
         endif()
         continue()
       endif()
-      file(RELATIVE_PATH relative "${SOURCE_DIR}" "${target}")
-      if(NOT relative MATCHES "^src/")
+      if(NOT target MATCHES "^src/")
         continue()
       endif()
-      if(NOT relative MATCHES "${allowed}")
-        list(APPEND violations "${shown}: \"${include}\" (${relative}): ${rule}")
+      include_fault("${shown}" "${target}" fault)
+      if(NOT fault STREQUAL "")
+        list(APPEND violations "${shown} includes ${target} (\"${written}\"): ${fault}")
       endif()
     endforeach()
   endforeach()
   set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE contract_files "${SRC}/contract/*")
-check_files("${contract_files}" "^src/(contract/[^/]+|platform/[^/]+\\.h)$"
-            "the contract includes only contract/ and the seam headers platform/*.h" TRUE
-            "${SRC}")
+set(sources_pattern "*.h" "*.cpp" "*.c" "*.rc")
+list(TRANSFORM sources_pattern PREPEND "${SRC}/" OUTPUT_VARIABLE src_globs)
+file(GLOB_RECURSE src_files ${src_globs})
+check_files("${src_files}" TRUE "${SRC}")
 
-file(GLOB seam_headers "${SRC}/platform/*.h")
-check_files("${seam_headers}" "^src/(contract/binary_interface\\.h|platform/[^/]+\\.h)$"
-            "a seam header includes only contract/binary_interface.h and other seam headers"
-            TRUE "${SRC}")
+list(TRANSFORM sources_pattern PREPEND "${SOURCE_DIR}/companions/" OUTPUT_VARIABLE companion_globs)
+file(GLOB_RECURSE companion_files ${companion_globs})
+check_files("${companion_files}" FALSE "${SOURCE_DIR}/companions" "${SRC}")
 
-file(GLOB_RECURSE companion_files "${SOURCE_DIR}/companions/*.h" "${SOURCE_DIR}/companions/*.cpp"
-     "${SOURCE_DIR}/companions/*.c" "${SOURCE_DIR}/companions/*.rc")
-list(FILTER companion_files EXCLUDE REGEX "/${COMPANION_EXCEPTION}$")
-check_files("${companion_files}" "^src/contract/binary_interface\\.h$"
-            "companions reach the module only through contract/binary_interface.h" FALSE
-            "${SOURCE_DIR}/companions" "${SRC}")
+list(TRANSFORM sources_pattern PREPEND "${SOURCE_DIR}/tests/" OUTPUT_VARIABLE test_globs)
+file(GLOB_RECURSE test_files ${test_globs})
+check_files("${test_files}" FALSE "${SOURCE_DIR}/tests" "${SRC}")
 
-list(LENGTH contract_files contract_count)
-list(LENGTH seam_headers seam_count)
+list(LENGTH src_files src_count)
 list(LENGTH companion_files companion_count)
-if(contract_count EQUAL 0 OR seam_count EQUAL 0 OR companion_count EQUAL 0)
-  message(FATAL_ERROR "layering: no files found under ${SOURCE_DIR} (contract ${contract_count}, "
-                      "seams ${seam_count}, companions ${companion_count})")
+list(LENGTH test_files test_count)
+if(src_count EQUAL 0 OR companion_count EQUAL 0 OR test_count EQUAL 0)
+  message(FATAL_ERROR "layering: no files found under ${SOURCE_DIR} (src ${src_count}, "
+                      "companions ${companion_count}, tests ${test_count})")
 endif()
 
 if(violations)
   list(JOIN violations "\n  " report)
-  message(FATAL_ERROR "layering: includes that break the rules:\n  ${report}")
+  message(FATAL_ERROR "layering: includes that break the order:\n  ${report}")
 endif()
-message(STATUS "layering: ${contract_count} contract files, ${seam_count} seam headers, "
-               "${companion_count} companion files checked (exception: ${COMPANION_EXCEPTION})")
+message(STATUS "layering: ${src_count} module files, ${companion_count} companion files and "
+               "${test_count} test files checked")

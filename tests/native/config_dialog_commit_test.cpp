@@ -321,6 +321,18 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
   EXPECT_TRUE(store().changes().empty());
 }
 
+TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
+  const std::string name(31, 'm');
+  run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+    dialog.set_text(kIdConfigName, name.c_str());
+    dialog.click(kIdConfigOk);
+    EXPECT_TRUE(dialog.boxes.empty());
+    EXPECT_TRUE(dialog.ended());
+  });
+  EXPECT_EQ(store().text("Intf1", "Name"), name);
+  EXPECT_EQ(lines, (Lines{"add  GPIB3\t" + name + " @Intf1"}));
+}
+
 TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {
   context().callbacks = nullptr;
   int result = run(MODE_NEW, nullptr, "GPIB3",

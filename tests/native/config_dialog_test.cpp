@@ -69,12 +69,15 @@ class ConfigDialogTest : public ::testing::Test {
     return dialog.DoModal();
   }
 
-  int run_existing(EntryHandle handle, Script script) {
+  // With snapshot: the dialog's edit snapshot as it was when the dialog ended.
+  int run_existing(EntryHandle handle, Script script, InterfaceRecord* snapshot = nullptr) {
     CConfigDialog dialog(context(), host_window());
     dialog.m_handle = handle;
     dialog.m_mode = MODE_UPDATE;
     dialogs().scripts.push_back(std::move(script));
-    return dialog.DoModal();
+    const int result = dialog.DoModal();
+    if (snapshot != nullptr) *snapshot = dialog.m_editSnapshot;
+    return result;
   }
 };
 
@@ -113,36 +116,40 @@ TEST_F(ConfigDialogTest, NewEntryShowsTheDefaultsOfItsBoard) {
 TEST_F(ConfigDialogTest, ExistingEntryIsShownAndReleasedWhileOpenAndCancelReservesItAgain) {
   bench.add_board(0);
   EntryHandle handle = add_entry(StoredEntry{});
-  int result = run_existing(handle, [&](fakes::FakeDialogView& dialog) {
-    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
-    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
-    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
-    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "5");
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
-    EXPECT_TRUE(dialog.visible(kIdConfigEditVisa));  // the library offers VISA configuration
-    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
-    EXPECT_EQ(store().names.count("gpib0"), 0u);
-    EXPECT_EQ(store().visa_names.count("GPIB0"), 0u);
-    EXPECT_EQ(store().logical_units.count(32), 0u);
-    // Its own names count as free, so Defaults can propose them again.
-    dialog.click(kIdConfigDefaults);
-    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
-    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
-    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "21");
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
-    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
-    dialog.click(kIdCancel);
-  });
+  InterfaceRecord snapshot = {};
+  int result = run_existing(
+      handle,
+      [&](fakes::FakeDialogView& dialog) {
+        EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
+        EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+        EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+        EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+        EXPECT_EQ(dialog.text(kIdConfigBusAddress), "5");
+        EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+        EXPECT_TRUE(dialog.visible(kIdConfigEditVisa));  // the library offers VISA configuration
+        EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
+        EXPECT_EQ(store().names.count("gpib0"), 0u);
+        EXPECT_EQ(store().visa_names.count("GPIB0"), 0u);
+        EXPECT_EQ(store().logical_units.count(32), 0u);
+        // Its own names count as free, so Defaults can propose them again.
+        dialog.click(kIdConfigDefaults);
+        EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+        EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+        EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+        EXPECT_EQ(dialog.text(kIdConfigBusAddress), "21");
+        EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+        EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
+        dialog.click(kIdCancel);
+      },
+      &snapshot);
   EXPECT_EQ(result, kIdCancel);
   // Cancel writes nothing: the only changes are the release and the reservation.
   EXPECT_EQ(store().changes(),
             (Calls{"release_name(gpib0)", "release_visa_name(GPIB0)", "release_lu(32)",
                    "reserve_name(gpib0)", "reserve_visa_name(GPIB0)", "reserve_lu(32)"}));
   EXPECT_EQ(store().text(entry_handle_key(handle), "Name"), "gpib0");
-  EXPECT_STREQ(context().edit_snapshot.name, "gpib0");
-  EXPECT_EQ(context().edit_snapshot.iopenTimeout, 5000);
+  EXPECT_STREQ(snapshot.name, "gpib0");
+  EXPECT_EQ(snapshot.iopenTimeout, 5000);
 }
 
 TEST_F(ConfigDialogTest, InactiveEntryIsNeitherReleasedNorReservedAndVisaButtonFollowsLibrary) {

@@ -465,37 +465,6 @@ TEST(ReservationTest, PassesStopWithoutANameAndSkipAMissingVisaName) {
   }
 }
 
-TEST(ParseUnsignedTextTest, Cases) {
-  struct Case {
-    const char* text;
-    uint32_t value;
-  };
-  const Case cases[] = {
-      {nullptr, 0},
-      {"", 0},
-      {"abc", 0},
-      {"17abc", 17},
-      {" \t0x1F", 31},
-      {"0xfFz", 255},
-      {"0x", 0},
-      {"0b102", 2},
-      {"0B1", 0},
-      {"089", 0},  // octal: 8 is no digit
-      {"0", 0},
-      {"+7", 7},
-      {"-1", 0xFFFFFFFFu},
-      {"0x-10", 0xFFFFFFF0u},
-      {"4294967295", 0xFFFFFFFFu},
-      {"4294967296", 0xFFFFFFFFu},
-      {"99999999999999999999999", 0xFFFFFFFFu},
-      {"-99999999999999999999999", 0xFFFFFFFFu},
-      {"0xFFFFFFFFF", 0xFFFFFFFFu},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(parse_unsigned_text(c.text), c.value) << (c.text ? c.text : "null");
-  }
-}
-
 TEST(ParseDecimalTextTest, Cases) {
   struct Case {
     const char* text;

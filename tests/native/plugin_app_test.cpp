@@ -72,11 +72,6 @@ class PluginAppTest : public ::testing::Test {
   fakes::FakeEnumeration& enumeration = fakes::install_fake_enumeration(fake.libraries);
 };
 
-TEST_F(PluginAppTest, ApplicationIsNamedAfterTheModule) {
-  CPluginApp app(context());
-  EXPECT_STREQ(app.app_name(), "brisel32.dll");
-}
-
 TEST_F(PluginAppTest, MissingUtilityLibraryIsFatalWithABoardPresent) {
   fake.profile.put(kIniPath, "CfgNi488", "GPIB0", "yes");
   enumeration.boards = {1};
