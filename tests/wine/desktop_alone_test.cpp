@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_user.h"
-#include "support/recorded_callbacks.h"
-#include "support/wine_fixture.h"
+#include "support/dialogs_fixture.h"
 
 namespace brisel_wine {
 namespace {
@@ -22,7 +20,6 @@ namespace {
 constexpr int kBusAddressArrows = 1010;
 constexpr int kHelp = 108;
 constexpr int kBoardList = 139;
-constexpr char kInterfaces[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces";
 
 // --- The system-controller box at every DPI -----------------------------------------------
 
@@ -100,23 +97,8 @@ TEST_F(DialogDpiAloneTest, SystemControllerBoxIsWholeAndShowsItsFocusAtEveryDpi)
 
 // --- The keyboard after a help or board box -------------------------------------------------
 
-class BoxFocusAloneTest : public WineTest {
+class BoxFocusAloneTest : public DialogsTest {
  protected:
-  void load(const std::string& simulated) {
-    install_suite_with_boards("", simulated);
-    ASSERT_TRUE(set_ni_version("2.0"));
-    plugin_ = std::make_unique<LoadedPlugin>();
-    ASSERT_TRUE(plugin_->loaded());
-    plugin_->slot<RegisterTesseraCallbacksFn>(kSlotRegisterTesseraCallbacks)(callbacks.record());
-  }
-  void add(HWND owner) {
-    ASSERT_TRUE(user.ok());
-    plugin_->slot<DialogAddInterfaceEntryFn>(kSlotDialogAddInterfaceEntry)(owner, 0);
-  }
-  static std::string stored(const std::string& key, const char* value) {
-    return read_string(std::string(kInterfaces) + "\\" + key, value).value_or("(none)");
-  }
-
   // A click on Help gives the button the focus and shows the box; once it is answered, the
   // dialog is active again and Help has the focus back.
   void press_help_and_expect_focus_back(HWND dialog) {
@@ -128,10 +110,6 @@ class BoxFocusAloneTest : public WineTest {
     EXPECT_EQ(GetActiveWindow(), dialog);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kHelp));
   }
-
-  RecordedCallbacks callbacks;
-  DialogUser user;
-  std::unique_ptr<LoadedPlugin> plugin_;
 };
 
 // After each help box, Tab and Enter reach the dialog as the system hands them on, without a
@@ -155,7 +133,7 @@ TEST_F(BoxFocusAloneTest, AfterAHelpBoxTabAndEnterActOnTheDialog) {
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kBusAddressArrows));
     ASSERT_TRUE(press_key_where_focused(VK_RETURN));
   });
-  add(host.get());
+  add_owned_by(host.get());
   EXPECT_TRUE(user.finished()) << user.report();
   EXPECT_EQ(callbacks.added_rows(), std::vector<std::string>{" GPIB0\tgpib0"});
   EXPECT_EQ(stored("intf0", "BoardNumber"), "0");
@@ -172,7 +150,7 @@ TEST_F(BoxFocusAloneTest, AfterABoardBoxTheHostWindowIsActiveAgain) {
   ASSERT_EQ(GetActiveWindow(), host.get());
   plugin_->slot<AutoConfigureInterfacesFn>(kSlotAutoConfigureInterfaces)();
   ASSERT_EQ(callbacks.added().size(), 1u);
-  add(host.get());  // every board has its entry: the board box
+  add_owned_by(host.get());  // every board has its entry: the board box
   ASSERT_EQ(answerer.boxes().size(), 1u);
   EXPECT_EQ(answerer.boxes()[0].caption,
             "Found  GPIB\tGPIB Using NI-488.2 Interfaces Already "

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_user.h"
-#include "support/recorded_callbacks.h"
-#include "support/wine_fixture.h"
+#include "support/dialogs_fixture.h"
 
 namespace brisel_wine {
 namespace {
 
 constexpr char kDescription[] = " GPIB\tGPIB Using NI-488.2";
-constexpr char kInterfaces[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces";
 
 // Configuration dialog controls.
 constexpr int kName = 131;
@@ -35,37 +32,15 @@ constexpr int kDefaults = 125;
 constexpr int kBoardList = 139;
 constexpr int kExplanation = 1001;
 
-class DialogsAddTest : public WineTest {
+class DialogsAddTest : public DialogsTest {
  protected:
-  // Loads the module over the boards the simulated enumeration library reports (and those
-  // the INI lines declare) and hands it the host's callbacks.
-  void load(const std::string& simulated, const std::string& ini_lines = "",
-            const std::string& ni_version = "2.0", DWORD visa_present = 1) {
-    install_suite_with_boards(ini_lines, simulated);
-    ASSERT_TRUE(set_ni_version(ni_version));
-    ASSERT_TRUE(set_visa_present(visa_present));
-    plugin_ = std::make_unique<LoadedPlugin>();
-    ASSERT_TRUE(plugin_->loaded());
-    plugin_->slot<RegisterTesseraCallbacksFn>(kSlotRegisterTesseraCallbacks)(callbacks.record());
-  }
-
-  void add(int flags = 0) {
-    ASSERT_TRUE(user.ok());
-    plugin_->slot<DialogAddInterfaceEntryFn>(kSlotDialogAddInterfaceEntry)(host.get(), flags);
-  }
+  void add(int flags = 0) { add_owned_by(host.get(), flags); }
 
   int auto_configure() {
     return plugin_->slot<AutoConfigureInterfacesFn>(kSlotAutoConfigureInterfaces)();
   }
 
-  static std::string stored(const std::string& key, const char* value) {
-    return read_string(std::string(kInterfaces) + "\\" + key, value).value_or("(none)");
-  }
-
-  RecordedCallbacks callbacks;
   HostWindow host;
-  DialogUser user;
-  std::unique_ptr<LoadedPlugin> plugin_;
 };
 
 struct Control {

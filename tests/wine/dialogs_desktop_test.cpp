@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "support/api_patch.h"
-#include "support/dialog_user.h"
-#include "support/recorded_callbacks.h"
-#include "support/wine_fixture.h"
+#include "support/dialogs_fixture.h"
 
 namespace brisel_wine {
 namespace {
@@ -54,25 +52,7 @@ RECT primary_work_area() {
   return monitor.rcWork;
 }
 
-class DialogsDesktopTest : public WineTest {
- protected:
-  void load(const std::string& simulated) {
-    install_suite_with_boards("", simulated);
-    ASSERT_TRUE(set_ni_version("2.0"));
-    plugin_ = std::make_unique<LoadedPlugin>();
-    ASSERT_TRUE(plugin_->loaded());
-    plugin_->slot<RegisterTesseraCallbacksFn>(kSlotRegisterTesseraCallbacks)(callbacks.record());
-  }
-
-  void add(HWND owner) {
-    ASSERT_TRUE(user.ok());
-    plugin_->slot<DialogAddInterfaceEntryFn>(kSlotDialogAddInterfaceEntry)(owner, 0);
-  }
-
-  RecordedCallbacks callbacks;
-  DialogUser user;
-  std::unique_ptr<LoadedPlugin> plugin_;
-};
+class DialogsDesktopTest : public DialogsTest {};
 
 // Both dialogs open centred on the host's window, inside the work area of its monitor; over
 // a window that shows nothing to centre on (minimised, hidden, none) they take the work
@@ -127,7 +107,7 @@ TEST_F(DialogsDesktopTest, DialogsOpenCentredOnTheirOwnerInsideTheWorkArea) {
       check_place(dialog);
       EXPECT_TRUE(click(dialog, IDCANCEL));
     });
-    add(c.arrange ? owner.get() : nullptr);
+    add_owned_by(c.arrange ? owner.get() : nullptr);
     EXPECT_TRUE(user.finished()) << user.report();
   }
   EXPECT_TRUE(callbacks.added().empty());
@@ -157,7 +137,7 @@ TEST_F(DialogsDesktopTest, DialogBaseUnitsAreThoseOfWindowsDialogFont) {
     EXPECT_EQ(units.bottom, 13);
     EXPECT_TRUE(click(dialog, IDCANCEL));
   });
-  add(nullptr);
+  add_owned_by(nullptr);
   EXPECT_TRUE(user.finished()) << user.report();
 }
 
@@ -220,7 +200,7 @@ TEST_F(DialogsDesktopTest, HighContrastGivesTheSystemColoursAndOtherwiseTheModul
     }
     EXPECT_TRUE(click(dialog, IDCANCEL));
   });
-  add(nullptr);
+  add_owned_by(nullptr);
   EXPECT_TRUE(user.finished()) << user.report();
 }
 
@@ -275,7 +255,7 @@ TEST_F(DialogsDesktopTest, SystemControllerBoxIsNamedShowsItsFocusAndItsWordsTog
     EXPECT_EQ(check_state(dialog, kSystemController), BST_UNCHECKED);
     EXPECT_TRUE(click(dialog, IDCANCEL));
   });
-  add(nullptr);
+  add_owned_by(nullptr);
   EXPECT_TRUE(user.finished()) << user.report();
   CoUninitialize();
 }
