@@ -28,6 +28,7 @@ import threading
 import time
 
 BASE_DIR = "C:\\brisel-bench\\quorra"
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TIMEOUT = 300
 
 
@@ -73,6 +74,8 @@ def main():
 
     subprocess.run(["wineboot", "-i"], check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
+    # Windows' dialog font, as in every prefix the project makes.
+    subprocess.run(["bash", os.path.join(ROOT, "scripts", "wine-fonts.sh")], check=True)
     subprocess.run(["wineserver", "-p"])  # persistent: no server start per program
     results = {"rounds": args.rounds, "host": host, "host_command": args.host_command, "runs": []}
     try:
