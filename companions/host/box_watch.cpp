@@ -82,7 +82,8 @@ void inspect(HWND window) {
     std::fflush(stdout);
     return;
   }
-  ShownBox box{caption, window_text(GetDlgItem(window, kMessageBoxTextId))};
+  ShownBox box{caption, window_text(GetDlgItem(window, kMessageBoxTextId)),
+               GetWindow(window, GW_OWNER) != nullptr};
   g_boxes.push_back(box);
   echo_box(box, g_answer);
   if (!g_answer) return;

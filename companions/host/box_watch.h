@@ -10,6 +10,8 @@ namespace tessera_host {
 struct ShownBox {
   std::string caption;
   std::string text;
+  // It had an owner window: a dialog's refusal of its input. Validation's warnings have none.
+  bool owned = false;
 };
 
 // Installs the watch on the calling thread. Call it before the plug-in is loaded: its

@@ -204,10 +204,19 @@ int run_edit(const Arguments& arguments) {
                  quoted(key).c_str());
     return kExitStore;
   }
+  bool rejected = std::any_of(
+      g_session.validation.begin(), g_session.validation.end(),
+      [&](const ValidationResult& result) { return result.key == key && !result.accepted; });
+  std::size_t first_box = boxes_shown();
   HWND window = create_host_window();
   g_session.slot<DialogUpdateInterfaceEntryFn>(kSlotDialogUpdateInterfaceEntry)(
       reinterpret_cast<WindowHandle>(window), host_flags(arguments), handle);
   destroy_host_window(window);
+  if (rejected && !settle_rejected_entry(g_session, key, handle, first_box)) {
+    std::printf("entry %s: still rejected, not in the interface list\n", quoted(key).c_str());
+    return kExitOk;
+  }
+  if (rejected) std::printf("entry %s: accepted\n", quoted(key).c_str());
   const InterfaceLine* line = g_session.list.find_key(key);
   std::printf(
       "entry %s: %s\n", quoted(key).c_str(),
@@ -237,7 +246,8 @@ int run_delete(const Arguments& arguments) {
   int result =
       g_session.slot<DeleteInterfaceEntryFn>(kSlotDeleteInterfaceEntry)(key.c_str(), release);
   std::printf("delete_interface_entry(%s, %d) answered %d: %s\n", quoted(key).c_str(), release,
-              result, result != 0 ? "its board is free again" : "no detected board was freed");
+              result,
+              result != 0 && active ? "its board is free again" : "no detected board was freed");
   const InterfaceLine* line = g_session.list.find_key(key);
   if (line != nullptr) {
     std::printf("line %s removed from the interface list\n", quoted(line->row).c_str());
@@ -318,7 +328,9 @@ const EntryCommand kCommands[] = {
      "Validates the stored entries, then calls the plug-in's update operation (slot 7) with a\n"
      "host window as owner, the host flags N (default 0) and the handle of entry KEY. The\n"
      "configuration dialog appears on the display; the lines the plug-in removes and adds\n"
-     "are printed. Exit code 3 when no stored entry of this plug-in has the key.\n",
+     "are printed. An entry rejected at start-up can be edited too: its handle then says\n"
+     "whether the plug-in accepted its new values. Exit code 3 when no stored entry of this\n"
+     "plug-in has the key.\n",
      check_edit, run_edit},
     {"delete", "delete a stored entry",
      "usage: tessera-host delete KEY [--keep-names]\n"

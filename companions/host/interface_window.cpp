@@ -108,9 +108,9 @@ void update_notice() {
   std::string text = g_state.problem_notice;
   const ConfiguredRow* row = selected_row();
   if (text.empty() && row != nullptr && row->rejected) {
-    text = row->key + " was rejected at start-up: " +
+    text = row->key + " was rejected: " +
            (row->warning.empty() ? std::string("no warning was recorded.") : row->warning) +
-           "\nRemove it here, or correct it and start again.";
+           "\nEdit it to correct it, or remove it.";
   }
   SetWindowTextA(g_state.notice, text.c_str());
 }
@@ -119,7 +119,7 @@ void update_commands() {
   bool loaded = g_state.session->module != nullptr;
   const ConfiguredRow* row = selected_row();
   for (int id : kPluginCommands) set_enabled(id, loaded);
-  set_enabled(kCommandEdit, loaded && row != nullptr && !row->rejected);
+  set_enabled(kCommandEdit, loaded && row != nullptr && (!row->rejected || row->handle != nullptr));
   set_enabled(kCommandRemove, loaded && row != nullptr);
   set_enabled(kCommandBoards, g_state.started);
   update_notice();

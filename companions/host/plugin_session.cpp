@@ -1,5 +1,6 @@
 #include "host/plugin_session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/box_watch.h"
@@ -89,6 +90,30 @@ int open_plugin(PluginSession& session) {
 std::string stored_entry_row(const PluginSession& session, const std::string& key) {
   std::string visa_name = visa_present() ? entry_text(session.store, key, "VISAName") : "n/a";
   return interface_row(visa_name, entry_text(session.store, key, "Name"));
+}
+
+bool settle_rejected_entry(PluginSession& session, const std::string& key, EntryHandle handle,
+                           std::size_t first_box) {
+  auto result = std::find_if(session.validation.begin(), session.validation.end(),
+                             [&](const ValidationResult& r) { return r.key == key; });
+  bool active = handle != nullptr && entry_handle_active(handle) != 0;
+  if (active) {
+    if (result != session.validation.end()) {
+      result->accepted = true;
+      result->boxes.clear();
+    }
+    if (session.list.find_key(key) == nullptr)
+      session.list.add(stored_entry_row(session, key), handle);
+    return true;
+  }
+  // A line handed for new names belongs to an entry that holds none of them.
+  session.list.remove_key(key);
+  std::vector<std::size_t> warnings;
+  for (std::size_t box = first_box; box < boxes_shown(); ++box) {
+    if (!shown_box(box).owned) warnings.push_back(box);
+  }
+  if (!warnings.empty() && result != session.validation.end()) result->boxes = warnings;
+  return false;
 }
 
 int validate_stored_entries(PluginSession& session, bool announce_rejections) {

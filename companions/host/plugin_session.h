@@ -49,6 +49,14 @@ int validate_stored_entries(PluginSession& session, bool announce_rejections);
 // Builds the row of a stored entry the way the plug-in does.
 std::string stored_entry_row(const PluginSession& session, const std::string& key);
 
+// After the update operation on an entry that validation rejected, whose handle's active
+// flag says what the plug-in made of it. Active, the entry is accepted from then on and has
+// its line (built from the store when the plug-in handed none: its names did not change).
+// Still inactive, it stays rejected without a line, and the warnings validation showed
+// meanwhile (boxes from first_box on) become its own. Answers whether it is active.
+bool settle_rejected_entry(PluginSession& session, const std::string& key, EntryHandle handle,
+                           std::size_t first_box);
+
 void close_plugin(PluginSession& session);
 
 }  // namespace tessera_host

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/board_report.h"
+#include "host/box_watch.h"
 #include "host/exit_codes.h"
 #include "host/visible_text.h"
 
@@ -65,14 +66,19 @@ std::string add_interface(PluginSession& session, HWND owner) {
 }
 
 std::string edit_interface(PluginSession& session, HWND owner, const ConfiguredRow& row) {
-  if (row.rejected) {
-    return row.key + " was rejected at start-up and holds none of its names: remove it";
-  }
   if (row.handle == nullptr) return "The store gave no handle for " + row.key + ": not edited";
   const InterfaceLine* line = session.list.find_key(row.key);
   std::string before = line != nullptr ? line->row : "";
+  std::size_t first_box = boxes_shown();
   session.slot<DialogUpdateInterfaceEntryFn>(kSlotDialogUpdateInterfaceEntry)(
       reinterpret_cast<WindowHandle>(owner), 0, row.handle);
+  if (row.rejected) {
+    if (settle_rejected_entry(session, row.key, row.handle, first_box)) {
+      return "Edited " + row.key + ": accepted as " +
+             split_at_tab(session.list.find_key(row.key)->row).second;
+    }
+    return "Edit of " + row_name(row) + " ended; it is still rejected";
+  }
   line = session.list.find_key(row.key);
   if (line == nullptr) return "Edited " + row.key + "; it has no line any more";
   if (line->row == before) return "Edit of " + row_name(row) + " ended; its names are unchanged";
@@ -101,7 +107,9 @@ std::string remove_interface(PluginSession& session, const ConfiguredRow& row) {
                                   [&](const ValidationResult& r) { return r.key == row.key; }),
                    validation.end());
   std::string text = "Removed " + row_name(row);
-  if (result != 0) text += "; board GPIB" + row.board + " is free again";
+  // The answer says only that the stored board number names a detected board: a rejected
+  // entry never held its board.
+  if (result != 0 && !row.rejected) text += "; board GPIB" + row.board + " is free again";
   return text;
 }
 

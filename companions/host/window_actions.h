@@ -20,8 +20,9 @@ std::string start_window_session(PluginSession& session, std::string& notice);
 // The add operation with owner as the parent of the plug-in's dialogs.
 std::string add_interface(PluginSession& session, HWND owner);
 
-// The update operation on the row's handle. Rejected rows are not edited: they hold none
-// of their names, which the update would release.
+// The update operation on the row's handle. A rejected row's entry ends as the plug-in's
+// validation of its new values leaves it (its handle's active flag): accepted with its line,
+// or still rejected.
 std::string edit_interface(PluginSession& session, HWND owner, const ConfiguredRow& row);
 
 // The question to ask before the row is removed.

@@ -56,6 +56,7 @@ std::vector<ConfiguredRow> configured_rows(const PluginSession& session) {
     std::tie(row.visa_name, row.name) =
         split_at_tab(interface_row(visa_name, entry_text(session.store, result.key, "Name")));
     row.key = result.key;
+    row.handle = session.store.entry_handle(result.key.c_str());
     row.rejected = true;
     row.state = "rejected";
     if (!result.boxes.empty()) {

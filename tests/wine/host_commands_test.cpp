@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogs/dialog_ids.h"
+#include "support/entries_store.h"
 #include "support/wine_fixture.h"
 
 namespace brisel_wine {
@@ -347,6 +348,31 @@ const HostCase kCases[] = {
        {"remove_interface_line", "add_interface_line"},
        DialogAnswer::kCancel},
       {{"list"}, 0, {"GPIB0      bench0     32  0      21           intf0", kListedGpib1}}}},
+    {"EditOfAnEntryRejectedAtStartUpTakesItsStateFromItsHandle",
+     Installation::kBoards01,
+     {{{"auto"}, 0, {"2 lines added"}},
+      {{"delete", "intf1"}, 0, {"answered 1"}},
+      // On the freed board 1, but with intf0's ZERN name: rejected at start-up.
+      {{"--answer-boxes", "edit", "intf5"},
+       0,
+       {R"([message box] "gpib0 - Name Conflict")",
+        R"(entry "intf5": still rejected, not in the interface list)"},
+       {"add_interface_line"},
+       DialogAnswer::kCancel,
+       [] {
+         ASSERT_TRUE(
+             write_stored_entry("intf5", with(default_entry_texts(1, 40, 1), "Name", "gpib0")));
+       }},
+      {{"--answer-boxes", "edit", "intf5"},
+       0,
+       {R"(add_interface_line(" GPIB1\tbench0", entry "intf5"))", R"(entry "intf5": accepted)",
+        R"(entry "intf5": line " GPIB1\tbench0")"},
+       {},
+       DialogAnswer::kRenameAndOk},
+      {{"list"},
+       0,
+       {kListedGpib0, "GPIB1      bench0     40  1      21           intf5"},
+       {"rejected at start-up"}}}},
     {"NoBoardRefusesTheLoad",
      Installation::kNoBoards,
      {{{"describe"}, 2, {"the plug-in refused to load: no NI GPIB board was found"}}}},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dialog_user.h"
 #include "support/entries_store.h"
 #include "support/host_window_driver.h"
 #include "support/wine_fixture.h"
@@ -31,6 +32,8 @@ constexpr int kRemoveButton = 202;
 
 // The plug-in's configuration dialog (template 104) and the message boxes.
 constexpr int kNameField = 131;
+constexpr int kLogicalUnitField = 132;
+constexpr int kLogicalUnitArrows = 133;
 constexpr int kConfigOk = 137;
 constexpr int kBoxText = 0xFFFF;
 
@@ -143,17 +146,19 @@ TEST_F(HostWindowTest, StartUpShowsTheWarningsOverTheWindowAndFillsTheLists) {
                   {"n/a", "gpib0", "", "", "", "intf5", "rejected: gpib0 - Name Conflict"}}));
   expect_lists_match_store();
 
-  // A rejected entry can be removed, not edited; the window says why it was rejected.
+  // A rejected entry can be edited and removed; the window says why it was rejected.
   EXPECT_EQ(list_view_selection(list()), 0);
   EXPECT_TRUE(IsWindowEnabled(control(kEditButton)));
   post_key(list(), VK_END);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 2; }));
-  EXPECT_TRUE(wait_until([&] { return !IsWindowEnabled(control(kEditButton)); }));
+  EXPECT_TRUE(wait_until([&] {
+    return text_of(control(kNotice))
+               .find(
+                   "intf5 was rejected: The interface name gpib0 is "
+                   "already") != std::string::npos;
+  })) << text_of(control(kNotice));
+  EXPECT_TRUE(IsWindowEnabled(control(kEditButton)));
   EXPECT_TRUE(IsWindowEnabled(control(kRemoveButton)));
-  EXPECT_NE(text_of(control(kNotice))
-                .find("intf5 was rejected at start-up: The interface name gpib0 is already"),
-            std::string::npos)
-      << text_of(control(kNotice));
 
   EXPECT_EQ(close_window(), 0u) << host->output();
 }
@@ -265,10 +270,13 @@ TEST_F(HostWindowTest, RejectedEntryIsRemovedWithoutReleasingNames) {
   post_key(list(), VK_END);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 2; }));
 
-  // Enter on it does not open the update operation: the entry holds none of its names.
+  // Enter on it opens the update operation; cancelled, the entry stays rejected.
   post_key(list(), VK_RETURN);
-  expect_status("intf5 was rejected at start-up and holds none of its names: remove it");
-  EXPECT_EQ(top_window_of(host->process_id(), kConfigCaption), nullptr);
+  HWND dialog = wait_for(kConfigCaption);
+  ASSERT_NE(dialog, nullptr);
+  click_button(dialog, IDCANCEL);
+  expect_status("Edit of gpib0 (entry intf5) ended; it is still rejected");
+  EXPECT_EQ(rows().at(2).at(kState), "rejected: gpib0 - Name Conflict");
 
   post_key(list(), VK_DELETE);
   HWND question = wait_for(kRemoveCaption);
@@ -280,6 +288,101 @@ TEST_F(HostWindowTest, RejectedEntryIsRemovedWithoutReleasingNames) {
   EXPECT_NE(host->output().find(R"(delete_interface_entry("intf5", 0))"), std::string::npos);
   EXPECT_EQ(stored_entry_keys(), (std::vector<std::string>{"intf0", "intf1"}));
   expect_lists_match_store();
+
+  EXPECT_EQ(close_window(), 0u) << host->output();
+}
+
+// gpib0 on board 0 and gpib1 on board `board`, both with logical unit 32: gpib1 is
+// rejected at start-up for the conflict. Its row is selected and opened with Enter; its
+// unit is raised to 33 with the up-arrow and OK pressed.
+class RejectedEntryEditTest : public HostWindowTest {
+ protected:
+  void open_with_unit_conflict(int board) {
+    install("0,1");
+    ASSERT_TRUE(write_stored_entry("intf0", default_entry_texts(0, 32, 0)));
+    ASSERT_TRUE(write_stored_entry("intf1", default_entry_texts(1, 32, board)));
+    open();
+    expect_status("Loaded brisel32.dll; 2 stored entries validated, 1 rejected");
+    ASSERT_EQ(rows().size(), 2u);
+    ASSERT_EQ(rows()[1][kState], "rejected: gpib1 - Logical Unit Number Conflict");
+    post_key(list(), VK_END);
+    ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 1; }));
+    ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(control(kEditButton)) != FALSE; }));
+    post_key(list(), VK_RETURN);
+    dialog = wait_for(kConfigCaption);
+    ASSERT_NE(dialog, nullptr);
+  }
+
+  void raise_unit_and_press_ok() {
+    EXPECT_EQ(item_text(dialog, kLogicalUnitField), "32");
+    scroll(dialog, kLogicalUnitArrows, SB_LINEUP);
+    EXPECT_EQ(item_text(dialog, kLogicalUnitField), "33");
+    click_button(dialog, kConfigOk);
+  }
+
+  HWND dialog = nullptr;
+};
+
+TEST_F(RejectedEntryEditTest, MendedEntryIsConfiguredAndRemovedWithItsNames) {
+  open_with_unit_conflict(1);
+  raise_unit_and_press_ok();
+  // The names did not change: the plug-in hands no line, the host builds it from the store.
+  expect_status("Edited intf1: accepted as gpib1");
+  EXPECT_EQ(read_raw_value(entry_path("intf1"), "LU").text(), "33");
+  EXPECT_EQ(rows(), (Rows{{" GPIB0", "gpib0", "32", "0", "21", "intf0", ""},
+                          {" GPIB1", "gpib1", "33", "1", "21", "intf1", ""}}));
+  EXPECT_EQ(text_of(control(kNotice)), "");
+  expect_lists_match_store();
+
+  // Removed as an accepted entry: its names, unit and board are free for the next one.
+  post_key(list(), VK_DELETE);
+  HWND question = wait_for(kRemoveCaption);
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(item_text(question, kBoxText).find("Remove gpib1 (entry intf1)?"), std::string::npos);
+  click_button(question, IDYES);
+  expect_status("Removed gpib1 (entry intf1); board GPIB1 is free again");
+  EXPECT_NE(host->output().find(R"(delete_interface_entry("intf1", 1) answered 1)"),
+            std::string::npos)
+      << host->output();
+  press_alt(list(), 'c');
+  ASSERT_TRUE(wait_until([&] { return rows().size() == 2; })) << host->output();
+  EXPECT_EQ(status().rfind("Configure all added 1 interface: gpib1 (intf", 0), 0u) << status();
+  EXPECT_EQ(rows()[1][kVisa], " GPIB1");
+  expect_lists_match_store();
+
+  EXPECT_EQ(close_window(), 0u) << host->output();
+}
+
+TEST_F(RejectedEntryEditTest, EntryStillRejectedShowsTheNewWarning) {
+  // On board 0, which gpib0 holds: mended unit or not, it stays rejected.
+  open_with_unit_conflict(0);
+  // OK on the unit in use is refused in the dialog (the box is answered); that refusal is
+  // no warning of the entry's.
+  click_button(dialog, kConfigOk);
+  ASSERT_TRUE(wait_until([&] {
+    return host->output().find(R"([message box] "gpib1 - Logical Unit Number Conflict")") !=
+           host->output().rfind(R"([message box] "gpib1 - Logical Unit Number Conflict")");
+  })) << host->output();
+  dialog = wait_for(kConfigCaption);
+  ASSERT_NE(dialog, nullptr);
+  raise_unit_and_press_ok();
+  expect_status("Edit of gpib1 (entry intf1) ended; it is still rejected");
+  EXPECT_EQ(read_raw_value(entry_path("intf1"), "LU").text(), "33");
+  EXPECT_EQ(rows(), (Rows{{" GPIB0", "gpib0", "32", "0", "21", "intf0", ""},
+                          {" GPIB1", "gpib1", "33", "0", "21", "intf1",
+                           "rejected: gpib1 - BoardNumber 0 already configured"}}));
+  EXPECT_NE(text_of(control(kNotice))
+                .find("intf1 was rejected: The interface gpib1 is configured for BoardNumber 0"),
+            std::string::npos)
+      << text_of(control(kNotice));
+
+  // Removed as a rejected entry: nothing released.
+  post_key(list(), VK_DELETE);
+  HWND question = wait_for(kRemoveCaption);
+  ASSERT_NE(question, nullptr);
+  click_button(question, IDYES);
+  expect_status("Removed gpib1 (entry intf1)");
+  EXPECT_NE(host->output().find(R"(delete_interface_entry("intf1", 0))"), std::string::npos);
 
   EXPECT_EQ(close_window(), 0u) << host->output();
 }
