@@ -18,6 +18,7 @@
 
 #include "boards/board_inventory.h"
 #include "contract/module_context.h"
+#include "dialog_values.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_store.h"
@@ -105,20 +106,13 @@ std::string some_unit_text(FuzzedDataProvider& input) {
 }
 
 // What the dialog shows when OK is pressed.
-struct Shown {
-  std::string name, visa_name, unit, bus_address, board;
-  int system_controller = 0;
+struct Shown : brisel::fuzz::DialogValues {
   bool defaults = false;  // Defaults was taken since the opening
 };
 
 Shown shown(FakeDialogView& dialog, bool defaults) {
   Shown s;
-  s.name = dialog.text(brisel::kIdConfigName);
-  s.visa_name = dialog.text(brisel::kIdConfigVisaName);
-  s.unit = dialog.text(brisel::kIdConfigLogicalUnit);
-  s.bus_address = dialog.text(brisel::kIdConfigBusAddress);
-  s.board = dialog.text(brisel::kIdConfigBoard);
-  s.system_controller = dialog.check(brisel::kIdConfigSystemController);
+  static_cast<brisel::fuzz::DialogValues&>(s) = brisel::fuzz::dialog_values(dialog);
   s.defaults = defaults;
   return s;
 }

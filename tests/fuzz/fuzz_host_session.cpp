@@ -60,6 +60,7 @@
 #include "contract/host_contract.h"
 #include "contract/interface_record_data.h"
 #include "contract/module_context.h"
+#include "dialog_values.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_operations.h"
@@ -350,10 +351,7 @@ struct Line {
 };
 
 // What the configuration dialog showed: at its opening and at the OK that closed it.
-struct Shown {
-  std::string name, visa_name, unit, bus_address, board;
-  int system_controller = 0;
-};
+using Shown = brisel::fuzz::DialogValues;
 
 struct Session {
   Session(Input& in, bool with_visa) : input(in), visa(with_visa) {}
@@ -888,16 +886,7 @@ struct Session {
     bool unreadable = false;
   };
 
-  static Shown shown(FakeDialogView& dialog) {
-    Shown s;
-    s.name = dialog.text(brisel::kIdConfigName);
-    s.visa_name = dialog.text(brisel::kIdConfigVisaName);
-    s.unit = dialog.text(brisel::kIdConfigLogicalUnit);
-    s.bus_address = dialog.text(brisel::kIdConfigBusAddress);
-    s.board = dialog.text(brisel::kIdConfigBoard);
-    s.system_controller = dialog.check(brisel::kIdConfigSystemController);
-    return s;
-  }
+  static Shown shown(FakeDialogView& dialog) { return brisel::fuzz::dialog_values(dialog); }
 
   // Inside an open dialog nothing is stored, the host hears nothing, and the reservations
   // are as the session left them, less the open entry's own.
