@@ -83,6 +83,18 @@ class HostWindowTest : public WineTest {
     return found;
   }
 
+  // Waits for the question Remove asks, checks that it names what is asked about (when
+  // given), and answers it with the button.
+  void answer_removal_question(int button, const std::string& asked = "") {
+    HWND question = wait_for(kRemoveCaption);
+    ASSERT_NE(question, nullptr);
+    if (!asked.empty()) {
+      EXPECT_NE(item_text(question, kBoxText).find(asked), std::string::npos)
+          << item_text(question, kBoxText);
+    }
+    click_button(question, button);
+  }
+
   Rows rows() const { return list_view_rows(list()); }
 
   // Every configured row shows its entry as the store holds it, and every stored entry of
@@ -179,10 +191,7 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   post_key(list(), VK_END);
   ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 1; }));
   post_key(list(), VK_DELETE);
-  HWND question = wait_for(kRemoveCaption);
-  ASSERT_NE(question, nullptr);
-  EXPECT_NE(item_text(question, kBoxText).find("Remove gpib1 (entry intf1)?"), std::string::npos);
-  click_button(question, IDYES);
+  ASSERT_NO_FATAL_FAILURE(answer_removal_question(IDYES, "Remove gpib1 (entry intf1)?"));
   expect_status("Removed gpib1 (entry intf1); board GPIB1 is free again");
   EXPECT_NE(host->output().find(R"(delete_interface_entry("intf1", 1) answered 1)"),
             std::string::npos);
@@ -251,9 +260,7 @@ TEST_F(HostWindowTest, MouseAndCancelLoseNothing) {
 
   // The Remove button, answered No: nothing changes.
   ASSERT_TRUE(press_button(control(kRemoveButton)));
-  HWND question = wait_for(kRemoveCaption);
-  ASSERT_NE(question, nullptr);
-  click_button(question, IDNO);
+  ASSERT_NO_FATAL_FAILURE(answer_removal_question(IDNO));
   expect_status("Remove of intf1 cancelled; nothing was changed");
   EXPECT_EQ(stored_entry_keys(), (std::vector<std::string>{"intf0", "intf1"}));
   EXPECT_EQ(host->output().find("delete_interface_entry"), std::string::npos);
@@ -279,11 +286,8 @@ TEST_F(HostWindowTest, RejectedEntryIsRemovedWithoutReleasingNames) {
   EXPECT_EQ(rows().at(2).at(kState), "rejected: gpib0 - Name Conflict");
 
   post_key(list(), VK_DELETE);
-  HWND question = wait_for(kRemoveCaption);
-  ASSERT_NE(question, nullptr);
-  EXPECT_NE(item_text(question, kBoxText).find("Remove the rejected entry gpib0 (entry intf5)?"),
-            std::string::npos);
-  click_button(question, IDYES);
+  ASSERT_NO_FATAL_FAILURE(
+      answer_removal_question(IDYES, "Remove the rejected entry gpib0 (entry intf5)?"));
   expect_status("Removed gpib0 (entry intf5)");
   EXPECT_NE(host->output().find(R"(delete_interface_entry("intf5", 0))"), std::string::npos);
   EXPECT_EQ(stored_entry_keys(), (std::vector<std::string>{"intf0", "intf1"}));
@@ -336,10 +340,7 @@ TEST_F(RejectedEntryEditTest, MendedEntryIsConfiguredAndRemovedWithItsNames) {
 
   // Removed as an accepted entry: its names, unit and board are free for the next one.
   post_key(list(), VK_DELETE);
-  HWND question = wait_for(kRemoveCaption);
-  ASSERT_NE(question, nullptr);
-  EXPECT_NE(item_text(question, kBoxText).find("Remove gpib1 (entry intf1)?"), std::string::npos);
-  click_button(question, IDYES);
+  ASSERT_NO_FATAL_FAILURE(answer_removal_question(IDYES, "Remove gpib1 (entry intf1)?"));
   expect_status("Removed gpib1 (entry intf1); board GPIB1 is free again");
   EXPECT_NE(host->output().find(R"(delete_interface_entry("intf1", 1) answered 1)"),
             std::string::npos)
@@ -378,9 +379,7 @@ TEST_F(RejectedEntryEditTest, EntryStillRejectedShowsTheNewWarning) {
 
   // Removed as a rejected entry: nothing released.
   post_key(list(), VK_DELETE);
-  HWND question = wait_for(kRemoveCaption);
-  ASSERT_NE(question, nullptr);
-  click_button(question, IDYES);
+  ASSERT_NO_FATAL_FAILURE(answer_removal_question(IDYES));
   expect_status("Removed gpib1 (entry intf1)");
   EXPECT_NE(host->output().find(R"(delete_interface_entry("intf1", 0))"), std::string::npos);
 
