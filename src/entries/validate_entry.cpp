@@ -1,7 +1,6 @@
 // Validation of an entry found in the configuration store: the checks run in a fixed order
 // and the first problem found is shown to the user in one warning box.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "boards/board_inventory.h"
@@ -26,11 +25,10 @@ enum : int {
   kDriverValueTextSize = 256,
 };
 
-// The driver values that must be present, in the order they are checked.
-constexpr char kBoardNumberValue[] = "BoardNumber";
-constexpr const char* kRequiredValues[] = {
-    "BusAddress",   "SystemController", "StartWithRENTrue",
-    "IopenTimeout", "IrqLoopDelay",     kBoardNumberValue,
+// The driver values that must be present, in the order they are checked; "BoardNumber",
+// checked after them, is read as the dialog and delete read it.
+constexpr const char* kDriverValues[] = {
+    "BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay",
 };
 
 // Shows the text formatted in the message buffer under the caption.
@@ -49,6 +47,17 @@ int reject(ModuleContext& context, const char* key) {
 int reject_with(ModuleContext& context, const char* key, const char* caption) {
   warn(context, caption);
   return reject(context, key);
+}
+
+// A driver value that must be present is missing.
+int reject_missing(ModuleContext& context, const char* key, const char* name, const char* value) {
+  std::snprintf(context.message_buffer, kMessageBufferSize,
+                "The '%s' interface entry is invalid.  The '%s' entry in the registry is "
+                "missing.  Delete this interface and re-add it.  ",
+                name, value);
+  char caption[kCaptionSize];
+  std::snprintf(caption, sizeof caption, "Missing %s Entry", value);
+  return reject_with(context, key, caption);
 }
 
 void format_name_conflict(ModuleContext& context, const char* name, char* caption) {
@@ -155,27 +164,18 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   // board number is read whole, as the dialog and delete read it: a text without digits
   // counts as board 0, one too long to read whole makes the entry invalid.
   char text[kDriverValueTextSize];
+  for (const char* value : kDriverValues) {
+    read_entry_text(context, key, value, text, sizeof text);
+    if (text[0] == '\0') return reject_missing(context, key, name, value);
+  }
   int32_t board_number = 0;
-  for (const char* value : kRequiredValues) {
-    bool missing = false;
-    if (std::strcmp(value, kBoardNumberValue) == 0) {
-      const BoardNumberReading reading = read_board_number(context, key, &board_number);
-      if (reading == BoardNumberReading::kTooLong) {
-        report_invalid_entry(context, name);
-        return reject(context, key);
-      }
-      missing = reading == BoardNumberReading::kMissing;
-    } else {
-      read_entry_text(context, key, value, text, sizeof text);
-      missing = text[0] == '\0';
-    }
-    if (!missing) continue;
-    std::snprintf(context.message_buffer, kMessageBufferSize,
-                  "The '%s' interface entry is invalid.  The '%s' entry in the registry is "
-                  "missing.  Delete this interface and re-add it.  ",
-                  name, value);
-    std::snprintf(caption, sizeof caption, "Missing %s Entry", value);
-    return reject_with(context, key, caption);
+  const BoardNumberReading board_reading = read_board_number(context, key, &board_number);
+  if (board_reading == BoardNumberReading::kMissing) {
+    return reject_missing(context, key, name, "BoardNumber");
+  }
+  if (board_reading == BoardNumberReading::kTooLong) {
+    report_invalid_entry(context, name);
+    return reject(context, key);
   }
 
   int row = 0;
