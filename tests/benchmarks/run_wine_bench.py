@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The Wine part of the benchmarks: whole-process start-up with and without the plug-in on a
-simulated installation of 10, 100 and 1,000 stored entries, and the memory of both.
+simulated installation of 10, 100 and 1,000 stored entries, and the memory of both. Ten of
+them at the most are the plug-in's own (one per board: it accepts no second entry for a
+board); the others belong to another interface type of the suite and fill the store.
 
 Run inside one X display (xvfb-run) with WINEPREFIX, WINEARCH=win32, WINEDEBUG and
 WINEDLLOVERRIDES set; the prefix is booted here. Writes the results as JSON.
@@ -12,8 +14,9 @@ Per count, the programs run in turns (so that drift hits all alike), ROUNDS time
   replay    the same, making every library call of an accepted validation (reads, checks,
             reservations, activation, writes), without the plug-in
   plugin    the probe loads brisel32.dll as the host does and has it validate every entry
+            of its type
   host      tessera-host validate: its start-up (it loads the plug-in, has it validate every
-            stored entry and reads the list row of each accepted one), then a line per entry;
+            stored entry of its type and reads the list row of each accepted one), then a line per entry;
             when the host program is built
 """
 
@@ -96,9 +99,11 @@ def main():
                     sample = {"wall_ms": elapsed}
                     if kind != "host":
                         sample.update(parse_probe(out))
-                        if kind == "plugin" and sample["accepted"] != count:
+                        # Every entry of the plug-in's own type is valid: one per board.
+                        if kind == "plugin" and (sample["entries"] == 0 or
+                                                 sample["accepted"] != sample["entries"]):
                             raise RuntimeError(f"the plug-in accepted {sample['accepted']} "
-                                               f"of {count} entries")
+                                               f"of its {sample['entries']} entries")
                     samples[kind].append(sample)
             run_result = {"entries": count}
             for kind, values in samples.items():

@@ -2,7 +2,10 @@
 // benchmarks.
 //
 //   brisel_startup_probe install BASEDIR COUNT   a simulated installation with COUNT valid
-//                                                entries (replacing any stored ones)
+//                                                entries (replacing any stored ones): one
+//                                                of this plug-in's type per board, as
+//                                                many as there are boards, the rest of
+//                                                another interface type of the suite
 //   brisel_startup_probe baseline BASEDIR        lists the stored entries through
 //                                                tarnex32.dll and makes every read the
 //                                                plug-in's validation makes, and reads the
@@ -37,6 +40,9 @@ constexpr char kRoot[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion";
 constexpr char kInterfaces[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces";
 constexpr char kNiKey[] = "SOFTWARE\\National Instruments\\NI-488.2M";
 constexpr int kBoards = 10;
+// Another interface type of the suite: its entries fill the store, and the plug-in, which
+// holds one entry per board, never validates them.
+constexpr char kOtherDriver[] = "altgpib";
 
 LARGE_INTEGER g_started;
 
@@ -71,14 +77,16 @@ bool set_dword(const char* path, const char* name, DWORD value) {
   return result == ERROR_SUCCESS;
 }
 
-// One entry as the plug-in writes it, under root\Interfaces\intf<n>.
+// One entry as the plug-in writes it, under root\Interfaces\intf<n>: the first kBoards on
+// boards of their own, later ones of the other interface type.
 bool write_entry(int n) {
   const std::string path = std::string(kInterfaces) + "\\intf" + std::to_string(n);
   const std::string number = std::to_string(n);
+  const char* driver = n < kBoards ? "nigpib" : kOtherDriver;
   const std::pair<const char*, std::string> values[] = {
       {"Name", "gpib" + number}, {"VISAName", "GPIB" + number},
       {"VISAIntfType", "GPIB"},  {"LU", std::to_string(32 + n)},
-      {"Interface", "nigpib"},   {"BoardNumber", std::to_string(n % kBoards)},
+      {"Interface", driver},     {"BoardNumber", std::to_string(n % kBoards)},
       {"BusAddress", "21"},      {"SystemController", "1"},
       {"StartWithRENTrue", "1"}, {"IopenTimeout", "10000"},
       {"IrqLoopDelay", "30"},
@@ -171,7 +179,7 @@ void call_as_validation_does(const Store& store, const char* key, bool reads_onl
   auto get_int = store.slot<GetEntryIntFn>(kGetEntryIntOffset);
   auto name_fn = [&store](int offset) { return store.slot<NameFn>(offset); };
   const bool all = !reads_only;
-  char name[32], visa_name[32], text[256], lu_text[16];
+  char name[32], visa_name[32], text[257];
   get_string(key, "Name", "", name, 32);
   if (all) name_fn(kNameIsValidOffset)(name);
   if (all) name_fn(kNameIsAvailableOffset)(name);
@@ -185,13 +193,13 @@ void call_as_validation_does(const Store& store, const char* key, bool reads_onl
        {"BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay"}) {
     get_string(key, value, "", text, 256);
   }
-  get_string(key, "BoardNumber", "", text, 10);
+  get_string(key, "BoardNumber", "", text, 257);
   get_string(key, "Name", "", name, 32);
   if (all) name_fn(kReserveNameOffset)(name);
   get_string(key, "VISAName", "", visa_name, 32);
   if (all) name_fn(kReserveVisaNameOffset)(visa_name);
-  get_string(key, "LU", "", lu_text, 11);
-  if (all) store.slot<LuFn>(kReserveLuOffset)(std::atoi(lu_text));
+  const int reserved_lu = get_int(key, "LU", -1);
+  if (all) store.slot<LuFn>(kReserveLuOffset)(reserved_lu);
   if (all) store.slot<SetEntryStateFn>(kSetEntryStateOffset)(key, "nigpib", 1);
   const unsigned char enable_export = static_cast<unsigned char>(get_int(key, "EnableExport", 0));
   if (all) {
