@@ -175,14 +175,13 @@ def growth_rows(results):
 def wine_rows(wine):
     rows = []
     if wine is None:
-        rows.append(("Wine: start-up with the plug-in / baseline, 1,000 entries", NOT_MEASURED,
-                     "< 1.2", verdict(None)))
+        rows.append(("Wine: start-up with the plug-in / baseline, every count of entries",
+                     NOT_MEASURED, "< 1.2", verdict(None)))
         rows.append(("Wine: plug-in's own memory", NOT_MEASURED, "< 1 MiB", verdict(None)))
         return rows
     host = wine.get("host")
     for run in wine["runs"]:
         n = run["entries"]
-        budget = n == 1000
         pairs = [("probe with the plug-in", "plugin_ms")]
         if host:
             pairs.insert(0, (f"{host} {wine['host_command']}", "host_ms"))
@@ -190,8 +189,10 @@ def wine_rows(wine):
             ratio = ratio_of(run.get(key), run.get("baseline_ms"))
             # The budget compares the same program with and without the plug-in: the probe
             # loads it as the host does; the host program's own extra work (its list, its
-            # output) is in neither the plug-in nor the baseline.
-            held = budget and key == "plugin_ms"
+            # output) is in neither the plug-in nor the baseline. It holds at every count:
+            # the plug-in validates ten entries at the most (one per board), so the smallest
+            # store shows its share best.
+            held = key == "plugin_ms"
             rows.append((f"Wine, {n:,} entries: {label} / baseline, whole process "
                          f"({fmt_ms(run.get(key))} / {fmt_ms(run.get('baseline_ms'))})",
                          fmt_ratio(ratio), "< 1.2" if held else "–",
