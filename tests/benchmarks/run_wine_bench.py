@@ -16,8 +16,8 @@ Per count, the programs run in turns (so that drift hits all alike), ROUNDS time
   plugin    the probe loads brisel32.dll as the host does and has it validate every entry
             of its type
   host      tessera-host validate: its start-up (it loads the plug-in, has it validate every
-            stored entry of its type and reads the list row of each accepted one), then a line per entry;
-            when the host program is built
+            stored entry of its type and reads the list row of each accepted one), then a
+            line per entry; when the host program is built
 """
 
 import argparse
