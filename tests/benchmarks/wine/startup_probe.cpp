@@ -40,6 +40,8 @@ constexpr char kRoot[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion";
 constexpr char kInterfaces[] = "SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces";
 constexpr char kNiKey[] = "SOFTWARE\\National Instruments\\NI-488.2M";
 constexpr int kBoards = 10;
+// The driver name of the plug-in's entries.
+constexpr char kPluginDriver[] = "nigpib";
 // Another interface type of the suite: its entries fill the store, and the plug-in, which
 // holds one entry per board, never validates them.
 constexpr char kOtherDriver[] = "altgpib";
@@ -82,7 +84,7 @@ bool set_dword(const char* path, const char* name, DWORD value) {
 bool write_entry(int n) {
   const std::string path = std::string(kInterfaces) + "\\intf" + std::to_string(n);
   const std::string number = std::to_string(n);
-  const char* driver = n < kBoards ? "nigpib" : kOtherDriver;
+  const char* driver = n < kBoards ? kPluginDriver : kOtherDriver;
   const std::pair<const char*, std::string> values[] = {
       {"Name", "gpib" + number}, {"VISAName", "GPIB" + number},
       {"VISAIntfType", "GPIB"},  {"LU", std::to_string(32 + n)},
@@ -166,7 +168,7 @@ int BRISEL_CDECL collect_key(const char* key, void* user) {
 
 std::vector<std::string> stored_keys(const Store& store) {
   std::vector<std::string> keys;
-  store.list_entries("nigpib", &collect_key, &keys);
+  store.list_entries(kPluginDriver, &collect_key, &keys);
   return keys;
 }
 
@@ -200,7 +202,7 @@ void call_as_validation_does(const Store& store, const char* key, bool reads_onl
   if (all) name_fn(kReserveVisaNameOffset)(visa_name);
   const int reserved_lu = get_int(key, "LU", -1);
   if (all) store.slot<LuFn>(kReserveLuOffset)(reserved_lu);
-  if (all) store.slot<SetEntryStateFn>(kSetEntryStateOffset)(key, "nigpib", 1);
+  if (all) store.slot<SetEntryStateFn>(kSetEntryStateOffset)(key, kPluginDriver, 1);
   const unsigned char enable_export = static_cast<unsigned char>(get_int(key, "EnableExport", 0));
   if (all) {
     auto set_value = store.slot<SetEntryValueFn>(kSetEntryValueOffset);
