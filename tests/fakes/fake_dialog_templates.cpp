@@ -1,5 +1,7 @@
 // The fake dialog view's templates, read from the resource script the DLL is built from.
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "fake_dialog_view.h"
 #include "module_resource_script.h"

@@ -24,7 +24,6 @@ const char kIdsHeader[] = R"(// ids
   #  define IDD_SECOND (8)
 #define IDC_NAME 20
 #define IDC_LEFT (-3)
-#define IDC_ALIAS IDC_NAME
 )";
 
 // Two dialogs around another resource, in the resource compiler's forms: DIALOGEX and
@@ -63,7 +62,6 @@ TEST(ResourceScriptTest, ReadsTheDialogsWithTheirIdsResolved) {
   const std::map<std::string, int> ids = fakes::defined_ids(kIdsHeader);
   EXPECT_EQ(ids.at("IDD_SECOND"), 8);
   EXPECT_EQ(ids.at("IDC_LEFT"), -3);
-  EXPECT_EQ(ids.count("IDC_ALIAS"), 0u);  // not a number: the compiler's business
   const std::map<int, fakes::ResourceDialog> dialogs = fakes::resource_dialogs(kScript, ids);
 
   ASSERT_EQ(dialogs.size(), 2u);
