@@ -5,25 +5,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "dialogs/dialog_ids.h"
-
 namespace brisel::fakes {
 
 namespace {
-
-FakeControl make(int id, ControlKind kind, const char* text) {
-  FakeControl control;
-  control.id = id;
-  control.kind = kind;
-  control.text = text;
-  return control;
-}
-
-FakeControl read_only_edit(int id) {
-  FakeControl control = make(id, ControlKind::kEdit, "");
-  control.read_only = true;
-  return control;
-}
 
 int compare_ignoring_case(const std::string& left, const std::string& right) {
   size_t length = std::min(left.size(), right.size());
@@ -42,60 +26,6 @@ bool begins_with_ignoring_case(const std::string& text, const std::string& prefi
 }
 
 }  // namespace
-
-std::map<int, FakeDialogTemplate> module_dialog_templates() {
-  // The ids are the module's own (dialogs/dialog_ids.h); DialogTemplatesTest compares the
-  // rest with the resource script.
-  constexpr int kStatic = -1;
-  std::map<int, FakeDialogTemplate> templates;
-
-  FakeDialogTemplate& config = templates[kConfigDialogTemplate];
-  config.caption = "GPIB Using NI-488.2 -- Configuration";
-  config.default_button = kIdConfigOk;
-  FakeControl visa_config = make(kIdConfigEditVisa, ControlKind::kButton, "Edit VISA Config...");
-  visa_config.visible = false;
-  FakeControl board = read_only_edit(kIdConfigBoard);
-  board.enabled = false;
-  config.controls = {
-      make(kStatic, ControlKind::kStatic, "ZERN Interface Name:"),
-      make(kIdConfigName, ControlKind::kEdit, ""),
-      make(kStatic, ControlKind::kStatic, "VISA Interface Name:"),
-      read_only_edit(kIdConfigVisaName),
-      make(kIdConfigVisaArrows, ControlKind::kScrollBar, ""),
-      make(kStatic, ControlKind::kStatic, "Logical Unit:"),
-      read_only_edit(kIdConfigLogicalUnit),
-      make(kIdConfigLogicalUnitArrows, ControlKind::kScrollBar, ""),
-      make(kIdConfigOk, ControlKind::kButton, "OK"),
-      make(kIdCancel, ControlKind::kButton, "Cancel"),
-      make(kIdConfigHelp, ControlKind::kButton, "Help"),
-      make(kIdConfigDefaults, ControlKind::kButton, "Defaults"),
-      make(kStatic, ControlKind::kStatic,
-           "Questions?  Press the Help button below.  Recommended default values are shown."),
-      visa_config,
-      make(kIdConfigBoardLabel, ControlKind::kStatic, "NI GPIB Board:"),
-      board,
-      make(kIdConfigBusAddressLabel, ControlKind::kStatic, "Bus Address:"),
-      read_only_edit(kIdConfigBusAddress),
-      make(kIdConfigBusAddressArrows, ControlKind::kScrollBar, ""),
-      make(kIdConfigSystemController, ControlKind::kCheckBox, "System Controller"),
-  };
-
-  FakeDialogTemplate& select = templates[kBoardSelectTemplate];
-  select.caption = "Select GPIB Board to Configure";
-  select.default_button = kIdOk;
-  FakeControl list = make(kIdSelectBoardList, ControlKind::kListBox, "");
-  list.sorted = true;
-  select.controls = {
-      make(kStatic, ControlKind::kGroupBox, "Available GPIB Board"),
-      list,
-      make(kIdOk, ControlKind::kButton, "OK"),
-      make(kIdCancel, ControlKind::kButton, "Cancel"),
-      make(kIdSelectHelp, ControlKind::kButton, "Help"),
-      make(kIdSelectExplanation, ControlKind::kStatic,
-           "Select the GPIB Board you want to configure."),
-  };
-  return templates;
-}
 
 FakeDialogView::FakeDialogView(const FakeDialogTemplate& dialog_template, WindowHandle window)
     : caption_(dialog_template.caption),

@@ -59,7 +59,11 @@ struct FakeDialogTemplate {
   std::vector<FakeControl> controls;  // in template order; -1 for unnamed statics
 };
 
-// Templates 104 and 109 as the resource file gives them.
+// The dialogs of a resource script, its ids resolved through the header's #defines; throws
+// std::invalid_argument on what the script or the fake cannot express (resource_script.h).
+std::map<int, FakeDialogTemplate> dialog_templates(const std::string& script,
+                                                   const std::string& ids_header);
+// The module's own templates, from the resource script the DLL is built from.
 std::map<int, FakeDialogTemplate> module_dialog_templates();
 
 class FakeDialogView final : public DialogView {
