@@ -26,103 +26,25 @@ std::string text_arg(const char* text) {
   return text == nullptr ? "null" : text;
 }
 
-template <typename L>
-int BRISEL_CDECL slot_create_interface_entry(char key[kNewEntryKeySize]) {
-  return active<L>().create_interface_entry(key);
-}
-template <typename L>
-int BRISEL_CDECL slot_lu_is_available(int lu) {
-  return active<L>().lu_is_available(lu);
-}
-template <typename L>
-int BRISEL_CDECL slot_reserve_lu(int lu) {
-  return active<L>().reserve_lu(lu);
-}
-template <typename L>
-int BRISEL_CDECL slot_release_lu(int lu) {
-  return active<L>().release_lu(lu);
-}
-template <typename L>
-int BRISEL_CDECL slot_name_is_available(const char* name) {
-  return active<L>().name_is_available(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_reserve_name(const char* name) {
-  return active<L>().reserve_name(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_release_name(const char* name) {
-  return active<L>().release_name(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_visa_name_is_available(const char* name) {
-  return active<L>().visa_name_is_available(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_reserve_visa_name(const char* name) {
-  return active<L>().reserve_visa_name(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_release_visa_name(const char* name) {
-  return active<L>().release_visa_name(name);
-}
-template <typename L>
-EntryHandle BRISEL_CDECL slot_set_entry_state(const char* key, const char* driver, int state) {
-  return active<L>().set_entry_state(key, driver, state);
-}
-template <typename L>
-int BRISEL_CDECL slot_purge_entry(const char* key) {
-  return active<L>().purge_entry(key);
-}
-template <typename L>
-int BRISEL_CDECL slot_remove_entry(const char* key) {
-  return active<L>().remove_entry(key);
-}
-template <typename L>
-int BRISEL_CDECL slot_get_entry_int(const char* key, const char* value, int dflt) {
-  return active<L>().get_entry_int(key, value, dflt);
-}
-template <typename L>
-int BRISEL_CDECL slot_get_entry_string(const char* key, const char* value, const char* dflt,
-                                       char* buffer, int size) {
-  return active<L>().get_entry_string(key, value, dflt, buffer, size);
-}
-template <typename L>
-int BRISEL_CDECL slot_set_entry_string(const char* key, const char* value, const char* text) {
-  return active<L>().set_entry_string(key, value, text);
-}
-template <typename L>
-int BRISEL_CDECL slot_visa_config_available(EntryHandle handle) {
-  return active<L>().visa_config_available(handle);
-}
-template <typename L>
-int BRISEL_CDECL slot_sync_visa_entry(int zero, const char* key) {
-  return active<L>().sync_visa_entry(zero, key);
-}
-template <typename L>
-int BRISEL_CDECL slot_edit_visa_config(WindowHandle owner, EntryHandle handle) {
-  return active<L>().edit_visa_config(owner, handle);
-}
-template <typename L>
-int BRISEL_CDECL slot_name_is_valid(const char* name) {
-  return active<L>().name_is_valid(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_set_entry_value(const char* key, const char* value, int type,
-                                      const void* data, int size) {
-  return active<L>().set_entry_value(key, value, type, data, size);
-}
+// The table's function for a slot: a plain C function of the slot's type that calls the
+// member of the same name on the current library. A member whose signature is not the slot's
+// does not match Member's type and does not compile.
+template <typename Function>
+struct Route;
+template <typename Result, typename... Args>
+struct Route<Result(BRISEL_CDECL*)(Args...)> {
+  template <typename Library, Result (Library::*Member)(Args...)>
+  static Result BRISEL_CDECL call(Args... args) {
+    return (active<Library>().*Member)(args...);
+  }
+};
+
 template <typename L>
 int BRISEL_CDECL slot_get_tarnex_entry_pts_ex(UtilityEntryTable* table) {
   L& library = active<L>();
   if (library.entry_points_answer != 0) return library.entry_points_answer;
   L::fill_table(*table);
   return 0;
-}
-
-template <typename Function>
-void put_slot(UtilityEntryTable& table, int byte_offset, Function function) {
-  table.slots[utility_slot_index(byte_offset)] = reinterpret_cast<void*>(function);
 }
 
 // The fake's reading: leading white space, an optional sign, decimal digits up to the first
@@ -202,27 +124,10 @@ void UtilityLibrary<O>::fill_table(UtilityEntryTable& table) {
   using L = UtilityLibrary<O>;
   table = {};
   table.size = kUtilityEntryTableSize;
-  put_slot(table, kCreateInterfaceEntryOffset, &slot_create_interface_entry<L>);
-  put_slot(table, kLuIsAvailableOffset, &slot_lu_is_available<L>);
-  put_slot(table, kReserveLuOffset, &slot_reserve_lu<L>);
-  put_slot(table, kReleaseLuOffset, &slot_release_lu<L>);
-  put_slot(table, kNameIsAvailableOffset, &slot_name_is_available<L>);
-  put_slot(table, kReserveNameOffset, &slot_reserve_name<L>);
-  put_slot(table, kReleaseNameOffset, &slot_release_name<L>);
-  put_slot(table, kVisaNameIsAvailableOffset, &slot_visa_name_is_available<L>);
-  put_slot(table, kReserveVisaNameOffset, &slot_reserve_visa_name<L>);
-  put_slot(table, kReleaseVisaNameOffset, &slot_release_visa_name<L>);
-  put_slot(table, kSetEntryStateOffset, &slot_set_entry_state<L>);
-  put_slot(table, kRemoveEntryOffset, &slot_remove_entry<L>);
-  put_slot(table, kPurgeEntryOffset, &slot_purge_entry<L>);
-  put_slot(table, kGetEntryIntOffset, &slot_get_entry_int<L>);
-  put_slot(table, kGetEntryStringOffset, &slot_get_entry_string<L>);
-  put_slot(table, kSetEntryStringOffset, &slot_set_entry_string<L>);
-  put_slot(table, kVisaConfigAvailableOffset, &slot_visa_config_available<L>);
-  put_slot(table, kSyncVisaEntryOffset, &slot_sync_visa_entry<L>);
-  put_slot(table, kEditVisaConfigOffset, &slot_edit_visa_config<L>);
-  put_slot(table, kNameIsValidOffset, &slot_name_is_valid<L>);
-  put_slot(table, kSetEntryValueOffset, &slot_set_entry_value<L>);
+#define BRISEL_FAKE_PUT_SLOT(name, constant, offset, Function) \
+  put_utility_slot<offset>(table, &Route<Function>::template call<L, &L::name>);
+  BRISEL_UTILITY_SLOTS(BRISEL_FAKE_PUT_SLOT)
+#undef BRISEL_FAKE_PUT_SLOT
 }
 
 template <typename O>
