@@ -22,6 +22,13 @@ Library& active() {
   return *library;
 }
 
+bool same_text_any_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 std::string text_arg(const char* text) {
   return text == nullptr ? "null" : text;
 }
@@ -152,8 +159,9 @@ FakeLibrary UtilityLibrary<O>::as_library() {
 
 template <typename O>
 std::string UtilityLibrary<O>::new_key() const {
-  for (int n = 1;; ++n) {
-    std::string key = "Intf" + std::to_string(n);
+  const bool from_zero = new_keys == NewKeys::from_intf0;
+  for (int n = from_zero ? 0 : 1;; ++n) {
+    std::string key = (from_zero ? "intf" : "Intf") + std::to_string(n);
     if (store.count(key) == 0) return key;
   }
 }
@@ -212,8 +220,39 @@ const typename UtilityLibrary<O>::Value* UtilityLibrary<O>::find(const std::stri
                                                                  const std::string& value) const {
   auto entry = store.find(key);
   if (entry == store.end()) return nullptr;
-  auto stored = entry->second.find(value);
+  auto stored = entry->second.find(stored_name(key, value));
   return stored == entry->second.end() ? nullptr : &stored->second;
+}
+
+template <typename O>
+std::string UtilityLibrary<O>::stored_name(const std::string& key, const std::string& value) const {
+  if (value_names == ValueNames::exact_case) return value;
+  auto entry = store.find(key);
+  if (entry == store.end() || entry->second.count(value) != 0) return value;
+  for (const auto& stored : entry->second) {
+    if (same_text_any_case(stored.first, value)) return stored.first;
+  }
+  return value;
+}
+
+template <typename O>
+bool UtilityLibrary<O>::takes_write(const char* key) const {
+  if (failing_writes) return false;
+  return writes == Writes::any || (key != nullptr && store.count(key) != 0);
+}
+
+template <typename O>
+bool UtilityLibrary<O>::usable_name(const char* name) const {
+  if (reservations == Reservations::always_one) return true;
+  const std::size_t length = name == nullptr ? 0 : std::strlen(name);
+  return length > 0 && length <= 255;
+}
+
+template <typename O>
+void UtilityLibrary<O>::retire_handle(const std::string& key) {
+  if (handles != Handles::stored_entries) return;
+  auto record = handles_.find(key);
+  if (record != handles_.end()) record->second->active = 0;
 }
 
 template <typename O>
@@ -312,19 +351,21 @@ int UtilityLibrary<O>::reserve_lu(int lu) {
 template <typename O>
 int UtilityLibrary<O>::release_lu(int lu) {
   if (log_calls) log("release_lu", {std::to_string(lu)});
-  logical_units.erase(lu);
-  return 1;
+  const bool held = logical_units.erase(lu) != 0;
+  return held || reservations == Reservations::always_one ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::name_is_available(const char* name) {
   if (log_calls) log("name_is_available", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   return names.count(text_arg(name)) == 0 ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::reserve_name(const char* name) {
   if (log_calls) log("reserve_name", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   names.insert(text_arg(name));
   return 1;
 }
@@ -332,19 +373,22 @@ int UtilityLibrary<O>::reserve_name(const char* name) {
 template <typename O>
 int UtilityLibrary<O>::release_name(const char* name) {
   if (log_calls) log("release_name", {text_arg(name)});
-  names.erase(text_arg(name));
-  return 1;
+  if (!usable_name(name)) return 0;
+  const bool held = names.erase(text_arg(name)) != 0;
+  return held || reservations == Reservations::always_one ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::visa_name_is_available(const char* name) {
   if (log_calls) log("visa_name_is_available", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   return visa_names.count(text_arg(name)) == 0 ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::reserve_visa_name(const char* name) {
   if (log_calls) log("reserve_visa_name", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   visa_names.insert(text_arg(name));
   return 1;
 }
@@ -352,20 +396,23 @@ int UtilityLibrary<O>::reserve_visa_name(const char* name) {
 template <typename O>
 int UtilityLibrary<O>::release_visa_name(const char* name) {
   if (log_calls) log("release_visa_name", {text_arg(name)});
-  visa_names.erase(text_arg(name));
-  return 1;
+  if (!usable_name(name)) return 0;
+  const bool held = visa_names.erase(text_arg(name)) != 0;
+  return held || reservations == Reservations::always_one ? 1 : 0;
 }
 
 template <typename O>
 EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driver, int state) {
   if (log_calls) log("set_entry_state", {text_arg(key), text_arg(driver), std::to_string(state)});
   if (null_entry_state || key == nullptr) return nullptr;
+  if (handles == Handles::stored_entries && store.count(key) == 0) return nullptr;
   std::unique_ptr<EntryHandleRecord>& record = handles_[key];
   if (!record) {
     record = std::make_unique<EntryHandleRecord>();
     std::snprintf(record->key, sizeof record->key, "%s", key);
   }
-  record->active = state == 1 ? 1 : 0;
+  const bool active = handles == Handles::stored_entries ? state != 0 : state == 1;
+  record->active = active ? 1 : 0;
   return record.get();
 }
 
@@ -375,13 +422,16 @@ int UtilityLibrary<O>::purge_entry(const char* key) {
   auto entry = store.find(text_arg(key));
   if (entry == store.end()) return 0;
   entry->second.clear();
+  retire_handle(text_arg(key));
   return 1;
 }
 
 template <typename O>
 int UtilityLibrary<O>::remove_entry(const char* key) {
   if (log_calls) log("remove_entry", {text_arg(key)});
-  return store.erase(text_arg(key)) != 0 ? 1 : 0;
+  if (store.erase(text_arg(key)) == 0) return 0;
+  retire_handle(text_arg(key));
+  return 1;
 }
 
 template <typename O>
@@ -408,23 +458,25 @@ int UtilityLibrary<O>::get_entry_string(const char* key, const char* value, cons
     return size;
   }
   const Value* stored = find(text_arg(key), text_arg(value));
+  const bool stored_text = stored != nullptr && !stored->binary;
   const char* text = dflt != nullptr ? dflt : "";
   std::size_t length = std::strlen(text);
-  if (stored != nullptr && !stored->binary) {
+  if (stored_text) {
     text = stored->text.data();
     length = stored->text.size();
   }
   length = std::min(length, static_cast<std::size_t>(size - 1));
   std::memcpy(buffer, text, length);
   buffer[length] = '\0';
-  return static_cast<int>(length);
+  if (text_results == TextResults::length) return static_cast<int>(length);
+  return stored_text ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::set_entry_string(const char* key, const char* value, const char* text) {
   if (log_calls) log("set_entry_string", {text_arg(key), text_arg(value), text_arg(text)});
-  if (failing_writes) return 0;
-  put_text(text_arg(key), text_arg(value), text_arg(text));
+  if (!takes_write(key)) return 0;
+  put_text(text_arg(key), stored_name(text_arg(key), text_arg(value)), text_arg(text));
   return 1;
 }
 
@@ -433,13 +485,17 @@ int UtilityLibrary<O>::visa_config_available(EntryHandle handle) {
   if (log_calls) {
     log("visa_config_available", {handle == nullptr ? "null" : entry_handle_key(handle)});
   }
-  return visa_config_answer;
+  if (visa_config_answer) return *visa_config_answer;
+  if (handle == nullptr || store.count(entry_handle_key(handle)) == 0) return 0;
+  const Value* visa_name = find(entry_handle_key(handle), "VISAName");
+  if (visa_name == nullptr || visa_name->binary) return 0;
+  return !visa_name->text.empty() && visa_name->text != "n/a" ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::sync_visa_entry(int zero, const char* key) {
   if (log_calls) log("sync_visa_entry", {std::to_string(zero), text_arg(key)});
-  return 0;
+  return sync_visa_answer;
 }
 
 template <typename O>
@@ -473,13 +529,18 @@ int UtilityLibrary<O>::set_entry_value(const char* key, const char* value, int t
     log("set_entry_value",
         {text_arg(key), text_arg(value), std::to_string(type), shown, std::to_string(size)});
   }
-  if (failing_writes) return 0;
+  if (!takes_write(key)) return 0;
+  if (writes == Writes::checked &&
+      (type != kRegistryBinaryType || size < 0 || (data == nullptr && size > 0))) {
+    return 0;
+  }
+  const std::string name = stored_name(text_arg(key), text_arg(value));
   if (data == nullptr || size <= 0) {
-    erase_value(text_arg(key), text_arg(value));
+    erase_value(text_arg(key), name);
   } else {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    put_bytes(text_arg(key), text_arg(value), std::vector<uint8_t>(bytes, bytes + size));
-    store[text_arg(key)][text_arg(value)].type = type;
+    put_bytes(text_arg(key), name, std::vector<uint8_t>(bytes, bytes + size));
+    store[text_arg(key)][name].type = type;
   }
   return 1;
 }
