@@ -143,9 +143,30 @@ std::set<int> configured_boards(ModuleContext& context) {
 // (its reservation record is empty), every stored entry validated in key order. It accepts
 // at most one entry per board, and the reservation record holds exactly the names and units
 // of the accepted entries, each held by one of them only.
-void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous) {
+// Sets the library's answers where the contract leaves them open.
+using Answers = void (*)(fakes::FakeUtilityLibrary& library);
+
+// tarnex32.dll's answers: the fake's defaults.
+void tarnex32_answers(fakes::FakeUtilityLibrary&) {}
+
+// The other answer wherever the contract leaves one open, but for the keys (the steps name
+// them) and the integer reading (integer_reading_test.cpp): the module's behaviour does not
+// depend on them, so every sequence runs as under tarnex32.dll's.
+void other_answers(fakes::FakeUtilityLibrary& library) {
+  library.value_names = fakes::ValueNames::exact_case;
+  library.text_results = fakes::TextResults::length;
+  library.writes = fakes::Writes::any;
+  library.handles = fakes::Handles::any_key;
+  library.reservations = fakes::Reservations::always_one;
+  library.visa_config_answer = 1;
+  library.sync_visa_answer = 0;
+}
+
+void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous,
+                    Answers answers) {
   SCOPED_TRACE("fresh start-up");
   fakes::EntryFixture bench(sequence.visa);
+  answers(bench.store);
   for (int board : sequence.boards) bench.add_board(board);
   bench.store.store = previous.store;
   Texts accepted;
@@ -171,11 +192,9 @@ void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& p
   EXPECT_EQ(std::multiset<std::string>(record.begin(), record.end()), held_by_accepted);
 }
 
-class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
-
-TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
-  const Sequence& sequence = GetParam();
+void run_sequence(const Sequence& sequence, Answers answers) {
   fakes::EntryFixture bench(sequence.visa);
+  answers(bench.store);
   ModuleContext& context = bench.context();
   for (int board : sequence.boards) bench.add_board(board);
   std::snprintf(context.boards.ni_version_text, kNiVersionTextSize, "%s", "2.1");
@@ -252,7 +271,17 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
     }
   }
   g_rows = nullptr;
-  start_up_again(sequence, bench.store);
+  start_up_again(sequence, bench.store, answers);
+}
+
+class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
+  run_sequence(GetParam(), &tarnex32_answers);
+}
+
+TEST_P(EntrySequenceTest, TheSameUnderTheLibrarysOtherOpenAnswers) {
+  run_sequence(GetParam(), &other_answers);
 }
 
 const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", "lu:32"};
