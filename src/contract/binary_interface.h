@@ -158,13 +158,15 @@ typedef int(BRISEL_CDECL* EnumerateGpibInterfacesFn)(void* buffer);
 }  // extern "C"
 
 // The function type of the slot at a byte offset; defined only for the listed slots, so an
-// offset the list does not name does not compile.
+// offset the list does not name does not compile, nor does an offset listed twice.
 template <int ByteOffset>
 struct UtilitySlot;
-#define BRISEL_UTILITY_SLOT_TYPE(call, constant, offset, Function) \
-  template <>                                                      \
-  struct UtilitySlot<offset> {                                     \
-    using Fn = Function;                                           \
+#define BRISEL_UTILITY_SLOT_TYPE(call, constant, offset, Function)                                 \
+  template <>                                                                                      \
+  struct UtilitySlot<offset> {                                                                     \
+    static_assert((offset) % 4 == 0 && (offset) >= 4 && (offset) < 4 + 4 * kUtilityEntrySlotCount, \
+                  #call ": a slot's offset is a pointer's place after the size word");             \
+    using Fn = Function;                                                                           \
   };
 BRISEL_UTILITY_SLOTS(BRISEL_UTILITY_SLOT_TYPE)
 #undef BRISEL_UTILITY_SLOT_TYPE
