@@ -1,4 +1,5 @@
-// The functions behind the UtilityEntryTable slots (signatures as the table's typedefs).
+// The functions behind the UtilityEntryTable slots, named and typed as in BRISEL_UTILITY_SLOTS
+// (entry_table.cpp puts each into its slot by that list).
 #pragma once
 
 #include "contract/binary_interface.h"

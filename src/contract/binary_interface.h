@@ -89,31 +89,6 @@ constexpr int utility_slot_index(int byte_offset) {
   return (byte_offset - 4) / 4;
 }
 
-// Byte offsets of the slots the module calls.
-enum UtilitySlotOffset : int32_t {
-  kCreateInterfaceEntryOffset = 8,
-  kLuIsAvailableOffset = 24,
-  kReserveLuOffset = 28,
-  kReleaseLuOffset = 32,
-  kNameIsAvailableOffset = 36,
-  kReserveNameOffset = 40,
-  kReleaseNameOffset = 44,
-  kVisaNameIsAvailableOffset = 48,
-  kReserveVisaNameOffset = 52,
-  kReleaseVisaNameOffset = 56,
-  kSetEntryStateOffset = 60,
-  kRemoveEntryOffset = 64,
-  kPurgeEntryOffset = 72,
-  kGetEntryIntOffset = 84,
-  kGetEntryStringOffset = 88,
-  kSetEntryStringOffset = 92,
-  kVisaConfigAvailableOffset = 108,
-  kSyncVisaEntryOffset = 116,
-  kEditVisaConfigOffset = 120,
-  kNameIsValidOffset = 124,
-  kSetEntryValueOffset = 164,
-};
-
 typedef int(BRISEL_CDECL* CreateInterfaceEntryFn)(char key[kNewEntryKeySize]);
 typedef int(BRISEL_CDECL* LuFn)(int lu);
 typedef int(BRISEL_CDECL* NameFn)(const char* name);
@@ -128,6 +103,39 @@ typedef int(BRISEL_CDECL* SyncVisaEntryFn)(int zero, const char* key);
 typedef int(BRISEL_CDECL* EditVisaConfigFn)(WindowHandle owner, EntryHandle handle);
 typedef int(BRISEL_CDECL* SetEntryValueFn)(const char* key, const char* value, int type,
                                            const void* data, int size);
+
+// The slots the module calls, each once: X(call, offset constant, byte offset, function type).
+// Whatever reads or fills a slot (the module's view, the libraries' tables, the test
+// stand-ins) goes through this list or the typed accessors below, so an offset always comes
+// with its own signature. The call names are those of the functions behind the slots.
+// clang-format off
+#define BRISEL_UTILITY_SLOTS(X)                                                        \
+  X(create_interface_entry, kCreateInterfaceEntryOffset,   8, CreateInterfaceEntryFn) \
+  X(lu_is_available,        kLuIsAvailableOffset,         24, LuFn)                   \
+  X(reserve_lu,             kReserveLuOffset,             28, LuFn)                   \
+  X(release_lu,             kReleaseLuOffset,             32, LuFn)                   \
+  X(name_is_available,      kNameIsAvailableOffset,       36, NameFn)                 \
+  X(reserve_name,           kReserveNameOffset,           40, NameFn)                 \
+  X(release_name,           kReleaseNameOffset,           44, NameFn)                 \
+  X(visa_name_is_available, kVisaNameIsAvailableOffset,   48, NameFn)                 \
+  X(reserve_visa_name,      kReserveVisaNameOffset,       52, NameFn)                 \
+  X(release_visa_name,      kReleaseVisaNameOffset,       56, NameFn)                 \
+  X(set_entry_state,        kSetEntryStateOffset,         60, SetEntryStateFn)        \
+  X(remove_entry,           kRemoveEntryOffset,           64, KeyFn)                  \
+  X(purge_entry,            kPurgeEntryOffset,            72, KeyFn)                  \
+  X(get_entry_int,          kGetEntryIntOffset,           84, GetEntryIntFn)          \
+  X(get_entry_string,       kGetEntryStringOffset,        88, GetEntryStringFn)       \
+  X(set_entry_string,       kSetEntryStringOffset,        92, SetEntryStringFn)       \
+  X(visa_config_available,  kVisaConfigAvailableOffset,  108, VisaConfigAvailableFn)  \
+  X(sync_visa_entry,        kSyncVisaEntryOffset,        116, SyncVisaEntryFn)        \
+  X(edit_visa_config,       kEditVisaConfigOffset,       120, EditVisaConfigFn)       \
+  X(name_is_valid,          kNameIsValidOffset,          124, NameFn)                 \
+  X(set_entry_value,        kSetEntryValueOffset,        164, SetEntryValueFn)
+// clang-format on
+
+#define BRISEL_UTILITY_OFFSET_CONSTANT(call, constant, offset, Function) constant = (offset),
+enum UtilitySlotOffset : int32_t { BRISEL_UTILITY_SLOTS(BRISEL_UTILITY_OFFSET_CONSTANT) };
+#undef BRISEL_UTILITY_OFFSET_CONSTANT
 
 // Answers 0 when it filled the table.
 typedef int(BRISEL_CDECL* GetTarnexEntryPtsExFn)(UtilityEntryTable* table);
@@ -148,6 +156,36 @@ enum : int32_t {
 typedef int(BRISEL_CDECL* EnumerateGpibInterfacesFn)(void* buffer);
 
 }  // extern "C"
+
+// The function type of the slot at a byte offset; defined only for the listed slots, so an
+// offset the list does not name does not compile, nor does an offset listed twice.
+template <int ByteOffset>
+struct UtilitySlot;
+#define BRISEL_UTILITY_SLOT_TYPE(call, constant, offset, Function)                                 \
+  template <>                                                                                      \
+  struct UtilitySlot<offset> {                                                                     \
+    static_assert((offset) % 4 == 0 && (offset) >= 4 && (offset) < 4 + 4 * kUtilityEntrySlotCount, \
+                  #call ": a slot's offset is a pointer's place after the size word");             \
+    using Fn = Function;                                                                           \
+  };
+BRISEL_UTILITY_SLOTS(BRISEL_UTILITY_SLOT_TYPE)
+#undef BRISEL_UTILITY_SLOT_TYPE
+
+template <int ByteOffset>
+using UtilitySlotFn = typename UtilitySlot<ByteOffset>::Fn;
+
+// The slot at a byte offset, as its own function type.
+template <int ByteOffset>
+UtilitySlotFn<ByteOffset> utility_slot(const UtilityEntryTable& table) {
+  return reinterpret_cast<UtilitySlotFn<ByteOffset>>(table.slots[utility_slot_index(ByteOffset)]);
+}
+
+// Puts a function into the slot at a byte offset; a function of another signature does not
+// convert, so a wrong pairing does not compile.
+template <int ByteOffset>
+void put_utility_slot(UtilityEntryTable& table, UtilitySlotFn<ByteOffset> function) {
+  table.slots[utility_slot_index(ByteOffset)] = reinterpret_cast<void*>(function);
+}
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(UtilityEntryTable) == kUtilityEntryTableSize, "172-byte table");

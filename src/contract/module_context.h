@@ -15,12 +15,6 @@ namespace brisel {
 
 enum : int { kMessageBufferSize = 2048 };
 
-struct DialogColours {
-  bool set = false;
-  uint32_t background = 0;  // 0x00BBGGRR, as a Windows COLORREF
-  uint32_t text = 0;
-};
-
 struct ModuleContext {
   explicit ModuleContext(Platform seams) : platform(seams) {}
   ModuleContext(const ModuleContext&) = delete;

@@ -1,6 +1,9 @@
-// A typed view of the utility library's table: one call per slot the module uses, each
-// landing on its slot's byte offset.
+// A typed view of the utility library's table: one call per slot the module uses, named as in
+// BRISEL_UTILITY_SLOTS (contract/binary_interface.h), each landing on its slot's byte offset
+// with that slot's signature: view.reserve_lu(32) calls the LuFn at byte offset 28.
 #pragma once
+
+#include <utility>
 
 #include "contract/binary_interface.h"
 
@@ -12,36 +15,17 @@ class UtilityView {
  public:
   explicit UtilityView(const UtilityEntryTable& table) : table_(table) {}
 
-  int create_interface_entry(char key[kNewEntryKeySize]) const;
-  int lu_is_available(int lu) const;
-  int reserve_lu(int lu) const;
-  int release_lu(int lu) const;
-  int name_is_available(const char* name) const;
-  int reserve_name(const char* name) const;
-  int release_name(const char* name) const;
-  int visa_name_is_available(const char* name) const;
-  int reserve_visa_name(const char* name) const;
-  int release_visa_name(const char* name) const;
-  EntryHandle set_entry_state(const char* key, const char* driver, int state) const;
-  int purge_entry(const char* key) const;
-  int remove_entry(const char* key) const;
-  int get_entry_int(const char* key, const char* value, int dflt) const;
-  int get_entry_string(const char* key, const char* value, const char* dflt, char* buffer,
-                       int size) const;
-  int set_entry_string(const char* key, const char* value, const char* text) const;
-  int visa_config_available(EntryHandle handle) const;
-  int sync_visa_entry(int zero, const char* key) const;
-  int edit_visa_config(WindowHandle owner, EntryHandle handle) const;
-  int name_is_valid(const char* name) const;
-  int set_entry_value(const char* key, const char* value, int type, const void* data,
-                      int size) const;
+  // The arguments convert to the slot's parameter types as in any call through a function
+  // pointer; those that do not convert do not compile.
+#define BRISEL_UTILITY_VIEW_CALL(call, constant, offset, Function)    \
+  template <typename... Args>                                         \
+  auto call(Args&&... args) const {                                   \
+    return utility_slot<offset>(table_)(std::forward<Args>(args)...); \
+  }
+  BRISEL_UTILITY_SLOTS(BRISEL_UTILITY_VIEW_CALL)
+#undef BRISEL_UTILITY_VIEW_CALL
 
  private:
-  template <typename Function>
-  Function slot(int byte_offset) const {
-    return reinterpret_cast<Function>(table_.slots[utility_slot_index(byte_offset)]);
-  }
-
   const UtilityEntryTable& table_;
 };
 

@@ -3,13 +3,19 @@
 // classes run on real windows and on an in-memory view.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "contract/binary_interface.h"
 
 namespace brisel {
 
-struct DialogColours;
+// The colours a dialog is drawn in; unset, the system's.
+struct DialogColours {
+  bool set = false;
+  uint32_t background = 0;  // 0x00BBGGRR, as a Windows COLORREF
+  uint32_t text = 0;
+};
 
 // Dialog results and command codes, with the values of the Windows API.
 enum : int {

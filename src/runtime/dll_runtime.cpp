@@ -29,7 +29,9 @@ void* allocate_or_fail(std::size_t size) {
 
 // --- The library's throw helpers -------------------------------------------------------
 
-namespace std {
+// These stand in for the library's own definitions of the same names, which is the point:
+// they are the library's hooks, declared by its headers in std.
+namespace std {  // NOLINT(cert-dcl58-cpp): defines the library's hooks, declares nothing new
 
 void __throw_bad_exception() {
   fail();
@@ -61,7 +63,7 @@ void __throw_length_error(const char*) {
 void __throw_out_of_range(const char*) {
   fail();
 }
-void __throw_out_of_range_fmt(const char*, ...) {
+void __throw_out_of_range_fmt(const char*, ...) {  // NOLINT(cert-dcl50-cpp): its declared form
   fail();
 }
 void __throw_runtime_error(const char*) {
@@ -87,12 +89,15 @@ template class std::basic_string<char>;
 
 // --- A pure virtual call: a broken object, never a recoverable state --------------------
 
+// The names are the C++ ABI's, which the compiler's code calls.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" void __cxa_pure_virtual() {
   fail();
 }
 extern "C" void __cxa_deleted_virtual() {
   fail();
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 // --- Allocation over the C runtime's heap ----------------------------------------------
 

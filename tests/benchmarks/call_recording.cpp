@@ -34,80 +34,75 @@ void record(Slot slot, int number, const char* key, const char* value = nullptr,
   g_recording->calls.push_back(call);
 }
 
-template <typename Function>
-Function forward(int byte_offset) {
-  return reinterpret_cast<Function>(g_forward.slots[utility_slot_index(byte_offset)]);
-}
-
 extern "C" {
 int BRISEL_CDECL recorded_create_interface_entry(char key[kNewEntryKeySize]) {
   record(Slot::create_interface_entry, 0, nullptr);
-  return forward<CreateInterfaceEntryFn>(kCreateInterfaceEntryOffset)(key);
+  return utility_slot<kCreateInterfaceEntryOffset>(g_forward)(key);
 }
 int BRISEL_CDECL recorded_lu_is_available(int lu) {
   record(Slot::lu_is_available, lu, nullptr);
-  return forward<LuFn>(kLuIsAvailableOffset)(lu);
+  return utility_slot<kLuIsAvailableOffset>(g_forward)(lu);
 }
 int BRISEL_CDECL recorded_reserve_lu(int lu) {
   record(Slot::reserve_lu, lu, nullptr);
-  return forward<LuFn>(kReserveLuOffset)(lu);
+  return utility_slot<kReserveLuOffset>(g_forward)(lu);
 }
 int BRISEL_CDECL recorded_release_lu(int lu) {
   record(Slot::release_lu, lu, nullptr);
-  return forward<LuFn>(kReleaseLuOffset)(lu);
+  return utility_slot<kReleaseLuOffset>(g_forward)(lu);
 }
 int BRISEL_CDECL recorded_name_is_available(const char* name) {
   record(Slot::name_is_available, 0, name);
-  return forward<NameFn>(kNameIsAvailableOffset)(name);
+  return utility_slot<kNameIsAvailableOffset>(g_forward)(name);
 }
 int BRISEL_CDECL recorded_reserve_name(const char* name) {
   record(Slot::reserve_name, 0, name);
-  return forward<NameFn>(kReserveNameOffset)(name);
+  return utility_slot<kReserveNameOffset>(g_forward)(name);
 }
 int BRISEL_CDECL recorded_release_name(const char* name) {
   record(Slot::release_name, 0, name);
-  return forward<NameFn>(kReleaseNameOffset)(name);
+  return utility_slot<kReleaseNameOffset>(g_forward)(name);
 }
 int BRISEL_CDECL recorded_visa_name_is_available(const char* name) {
   record(Slot::visa_name_is_available, 0, name);
-  return forward<NameFn>(kVisaNameIsAvailableOffset)(name);
+  return utility_slot<kVisaNameIsAvailableOffset>(g_forward)(name);
 }
 int BRISEL_CDECL recorded_reserve_visa_name(const char* name) {
   record(Slot::reserve_visa_name, 0, name);
-  return forward<NameFn>(kReserveVisaNameOffset)(name);
+  return utility_slot<kReserveVisaNameOffset>(g_forward)(name);
 }
 int BRISEL_CDECL recorded_release_visa_name(const char* name) {
   record(Slot::release_visa_name, 0, name);
-  return forward<NameFn>(kReleaseVisaNameOffset)(name);
+  return utility_slot<kReleaseVisaNameOffset>(g_forward)(name);
 }
 EntryHandle BRISEL_CDECL recorded_set_entry_state(const char* key, const char* driver, int state) {
   record(Slot::set_entry_state, state, key, driver);
-  return forward<SetEntryStateFn>(kSetEntryStateOffset)(key, driver, state);
+  return utility_slot<kSetEntryStateOffset>(g_forward)(key, driver, state);
 }
 int BRISEL_CDECL recorded_purge_entry(const char* key) {
   record(Slot::purge_entry, 0, key);
-  return forward<KeyFn>(kPurgeEntryOffset)(key);
+  return utility_slot<kPurgeEntryOffset>(g_forward)(key);
 }
 int BRISEL_CDECL recorded_remove_entry(const char* key) {
   record(Slot::remove_entry, 0, key);
-  return forward<KeyFn>(kRemoveEntryOffset)(key);
+  return utility_slot<kRemoveEntryOffset>(g_forward)(key);
 }
 int BRISEL_CDECL recorded_get_entry_int(const char* key, const char* value, int dflt) {
   record(Slot::get_entry_int, dflt, key, value);
-  return forward<GetEntryIntFn>(kGetEntryIntOffset)(key, value, dflt);
+  return utility_slot<kGetEntryIntOffset>(g_forward)(key, value, dflt);
 }
 int BRISEL_CDECL recorded_get_entry_string(const char* key, const char* value, const char* dflt,
                                            char* buffer, int size) {
   record(Slot::get_entry_string, size, key, value, dflt);
-  return forward<GetEntryStringFn>(kGetEntryStringOffset)(key, value, dflt, buffer, size);
+  return utility_slot<kGetEntryStringOffset>(g_forward)(key, value, dflt, buffer, size);
 }
 int BRISEL_CDECL recorded_set_entry_string(const char* key, const char* value, const char* text) {
   record(Slot::set_entry_string, 0, key, value, text);
-  return forward<SetEntryStringFn>(kSetEntryStringOffset)(key, value, text);
+  return utility_slot<kSetEntryStringOffset>(g_forward)(key, value, text);
 }
 int BRISEL_CDECL recorded_name_is_valid(const char* name) {
   record(Slot::name_is_valid, 0, name);
-  return forward<NameFn>(kNameIsValidOffset)(name);
+  return utility_slot<kNameIsValidOffset>(g_forward)(name);
 }
 int BRISEL_CDECL recorded_set_entry_value(const char* key, const char* value, int type,
                                           const void* data, int size) {
@@ -122,14 +117,9 @@ int BRISEL_CDECL recorded_set_entry_value(const char* key, const char* value, in
   }
   g_recording->extras.push_back(std::move(extra));
   g_recording->calls.push_back(call);
-  return forward<SetEntryValueFn>(kSetEntryValueOffset)(key, value, type, data, size);
+  return utility_slot<kSetEntryValueOffset>(g_forward)(key, value, type, data, size);
 }
 }  // extern "C"
-
-template <typename Function>
-void put_slot(UtilityEntryTable& table, int byte_offset, Function function) {
-  table.slots[utility_slot_index(byte_offset)] = reinterpret_cast<void*>(function);
-}
 
 }  // namespace
 
@@ -140,24 +130,24 @@ CallRecorder::CallRecorder(ModuleContext& context)
   g_recording = new Recording();
   g_forward = saved_;
   UtilityEntryTable& table = context_.utility_table;
-  put_slot(table, kCreateInterfaceEntryOffset, &recorded_create_interface_entry);
-  put_slot(table, kLuIsAvailableOffset, &recorded_lu_is_available);
-  put_slot(table, kReserveLuOffset, &recorded_reserve_lu);
-  put_slot(table, kReleaseLuOffset, &recorded_release_lu);
-  put_slot(table, kNameIsAvailableOffset, &recorded_name_is_available);
-  put_slot(table, kReserveNameOffset, &recorded_reserve_name);
-  put_slot(table, kReleaseNameOffset, &recorded_release_name);
-  put_slot(table, kVisaNameIsAvailableOffset, &recorded_visa_name_is_available);
-  put_slot(table, kReserveVisaNameOffset, &recorded_reserve_visa_name);
-  put_slot(table, kReleaseVisaNameOffset, &recorded_release_visa_name);
-  put_slot(table, kSetEntryStateOffset, &recorded_set_entry_state);
-  put_slot(table, kRemoveEntryOffset, &recorded_remove_entry);
-  put_slot(table, kPurgeEntryOffset, &recorded_purge_entry);
-  put_slot(table, kGetEntryIntOffset, &recorded_get_entry_int);
-  put_slot(table, kGetEntryStringOffset, &recorded_get_entry_string);
-  put_slot(table, kSetEntryStringOffset, &recorded_set_entry_string);
-  put_slot(table, kNameIsValidOffset, &recorded_name_is_valid);
-  put_slot(table, kSetEntryValueOffset, &recorded_set_entry_value);
+  put_utility_slot<kCreateInterfaceEntryOffset>(table, &recorded_create_interface_entry);
+  put_utility_slot<kLuIsAvailableOffset>(table, &recorded_lu_is_available);
+  put_utility_slot<kReserveLuOffset>(table, &recorded_reserve_lu);
+  put_utility_slot<kReleaseLuOffset>(table, &recorded_release_lu);
+  put_utility_slot<kNameIsAvailableOffset>(table, &recorded_name_is_available);
+  put_utility_slot<kReserveNameOffset>(table, &recorded_reserve_name);
+  put_utility_slot<kReleaseNameOffset>(table, &recorded_release_name);
+  put_utility_slot<kVisaNameIsAvailableOffset>(table, &recorded_visa_name_is_available);
+  put_utility_slot<kReserveVisaNameOffset>(table, &recorded_reserve_visa_name);
+  put_utility_slot<kReleaseVisaNameOffset>(table, &recorded_release_visa_name);
+  put_utility_slot<kSetEntryStateOffset>(table, &recorded_set_entry_state);
+  put_utility_slot<kRemoveEntryOffset>(table, &recorded_remove_entry);
+  put_utility_slot<kPurgeEntryOffset>(table, &recorded_purge_entry);
+  put_utility_slot<kGetEntryIntOffset>(table, &recorded_get_entry_int);
+  put_utility_slot<kGetEntryStringOffset>(table, &recorded_get_entry_string);
+  put_utility_slot<kSetEntryStringOffset>(table, &recorded_set_entry_string);
+  put_utility_slot<kNameIsValidOffset>(table, &recorded_name_is_valid);
+  put_utility_slot<kSetEntryValueOffset>(table, &recorded_set_entry_value);
 }
 
 CallRecorder::~CallRecorder() {

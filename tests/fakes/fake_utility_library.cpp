@@ -22,107 +22,36 @@ Library& active() {
   return *library;
 }
 
+bool same_text_any_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 std::string text_arg(const char* text) {
   return text == nullptr ? "null" : text;
 }
 
-template <typename L>
-int BRISEL_CDECL slot_create_interface_entry(char key[kNewEntryKeySize]) {
-  return active<L>().create_interface_entry(key);
-}
-template <typename L>
-int BRISEL_CDECL slot_lu_is_available(int lu) {
-  return active<L>().lu_is_available(lu);
-}
-template <typename L>
-int BRISEL_CDECL slot_reserve_lu(int lu) {
-  return active<L>().reserve_lu(lu);
-}
-template <typename L>
-int BRISEL_CDECL slot_release_lu(int lu) {
-  return active<L>().release_lu(lu);
-}
-template <typename L>
-int BRISEL_CDECL slot_name_is_available(const char* name) {
-  return active<L>().name_is_available(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_reserve_name(const char* name) {
-  return active<L>().reserve_name(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_release_name(const char* name) {
-  return active<L>().release_name(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_visa_name_is_available(const char* name) {
-  return active<L>().visa_name_is_available(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_reserve_visa_name(const char* name) {
-  return active<L>().reserve_visa_name(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_release_visa_name(const char* name) {
-  return active<L>().release_visa_name(name);
-}
-template <typename L>
-EntryHandle BRISEL_CDECL slot_set_entry_state(const char* key, const char* driver, int state) {
-  return active<L>().set_entry_state(key, driver, state);
-}
-template <typename L>
-int BRISEL_CDECL slot_purge_entry(const char* key) {
-  return active<L>().purge_entry(key);
-}
-template <typename L>
-int BRISEL_CDECL slot_remove_entry(const char* key) {
-  return active<L>().remove_entry(key);
-}
-template <typename L>
-int BRISEL_CDECL slot_get_entry_int(const char* key, const char* value, int dflt) {
-  return active<L>().get_entry_int(key, value, dflt);
-}
-template <typename L>
-int BRISEL_CDECL slot_get_entry_string(const char* key, const char* value, const char* dflt,
-                                       char* buffer, int size) {
-  return active<L>().get_entry_string(key, value, dflt, buffer, size);
-}
-template <typename L>
-int BRISEL_CDECL slot_set_entry_string(const char* key, const char* value, const char* text) {
-  return active<L>().set_entry_string(key, value, text);
-}
-template <typename L>
-int BRISEL_CDECL slot_visa_config_available(EntryHandle handle) {
-  return active<L>().visa_config_available(handle);
-}
-template <typename L>
-int BRISEL_CDECL slot_sync_visa_entry(int zero, const char* key) {
-  return active<L>().sync_visa_entry(zero, key);
-}
-template <typename L>
-int BRISEL_CDECL slot_edit_visa_config(WindowHandle owner, EntryHandle handle) {
-  return active<L>().edit_visa_config(owner, handle);
-}
-template <typename L>
-int BRISEL_CDECL slot_name_is_valid(const char* name) {
-  return active<L>().name_is_valid(name);
-}
-template <typename L>
-int BRISEL_CDECL slot_set_entry_value(const char* key, const char* value, int type,
-                                      const void* data, int size) {
-  return active<L>().set_entry_value(key, value, type, data, size);
-}
+// The table's function for a slot: a plain C function of the slot's type that calls the
+// member of the same name on the current library. A member whose signature is not the slot's
+// does not match Member's type and does not compile.
+template <typename Function>
+struct Route;
+template <typename Result, typename... Args>
+struct Route<Result(BRISEL_CDECL*)(Args...)> {
+  template <typename Library, Result (Library::*Member)(Args...)>
+  static Result BRISEL_CDECL call(Args... args) {
+    return (active<Library>().*Member)(args...);
+  }
+};
+
 template <typename L>
 int BRISEL_CDECL slot_get_tarnex_entry_pts_ex(UtilityEntryTable* table) {
   L& library = active<L>();
   if (library.entry_points_answer != 0) return library.entry_points_answer;
   L::fill_table(*table);
   return 0;
-}
-
-template <typename Function>
-void put_slot(UtilityEntryTable& table, int byte_offset, Function function) {
-  table.slots[utility_slot_index(byte_offset)] = reinterpret_cast<void*>(function);
 }
 
 // The fake's reading: leading white space, an optional sign, decimal digits up to the first
@@ -202,27 +131,10 @@ void UtilityLibrary<O>::fill_table(UtilityEntryTable& table) {
   using L = UtilityLibrary<O>;
   table = {};
   table.size = kUtilityEntryTableSize;
-  put_slot(table, kCreateInterfaceEntryOffset, &slot_create_interface_entry<L>);
-  put_slot(table, kLuIsAvailableOffset, &slot_lu_is_available<L>);
-  put_slot(table, kReserveLuOffset, &slot_reserve_lu<L>);
-  put_slot(table, kReleaseLuOffset, &slot_release_lu<L>);
-  put_slot(table, kNameIsAvailableOffset, &slot_name_is_available<L>);
-  put_slot(table, kReserveNameOffset, &slot_reserve_name<L>);
-  put_slot(table, kReleaseNameOffset, &slot_release_name<L>);
-  put_slot(table, kVisaNameIsAvailableOffset, &slot_visa_name_is_available<L>);
-  put_slot(table, kReserveVisaNameOffset, &slot_reserve_visa_name<L>);
-  put_slot(table, kReleaseVisaNameOffset, &slot_release_visa_name<L>);
-  put_slot(table, kSetEntryStateOffset, &slot_set_entry_state<L>);
-  put_slot(table, kRemoveEntryOffset, &slot_remove_entry<L>);
-  put_slot(table, kPurgeEntryOffset, &slot_purge_entry<L>);
-  put_slot(table, kGetEntryIntOffset, &slot_get_entry_int<L>);
-  put_slot(table, kGetEntryStringOffset, &slot_get_entry_string<L>);
-  put_slot(table, kSetEntryStringOffset, &slot_set_entry_string<L>);
-  put_slot(table, kVisaConfigAvailableOffset, &slot_visa_config_available<L>);
-  put_slot(table, kSyncVisaEntryOffset, &slot_sync_visa_entry<L>);
-  put_slot(table, kEditVisaConfigOffset, &slot_edit_visa_config<L>);
-  put_slot(table, kNameIsValidOffset, &slot_name_is_valid<L>);
-  put_slot(table, kSetEntryValueOffset, &slot_set_entry_value<L>);
+#define BRISEL_FAKE_PUT_SLOT(name, constant, offset, Function) \
+  put_utility_slot<offset>(table, &Route<Function>::template call<L, &L::name>);
+  BRISEL_UTILITY_SLOTS(BRISEL_FAKE_PUT_SLOT)
+#undef BRISEL_FAKE_PUT_SLOT
 }
 
 template <typename O>
@@ -247,8 +159,9 @@ FakeLibrary UtilityLibrary<O>::as_library() {
 
 template <typename O>
 std::string UtilityLibrary<O>::new_key() const {
-  for (int n = 1;; ++n) {
-    std::string key = "Intf" + std::to_string(n);
+  const bool from_zero = new_keys == NewKeys::from_intf0;
+  for (int n = from_zero ? 0 : 1;; ++n) {
+    std::string key = (from_zero ? "intf" : "Intf") + std::to_string(n);
     if (store.count(key) == 0) return key;
   }
 }
@@ -307,8 +220,39 @@ const typename UtilityLibrary<O>::Value* UtilityLibrary<O>::find(const std::stri
                                                                  const std::string& value) const {
   auto entry = store.find(key);
   if (entry == store.end()) return nullptr;
-  auto stored = entry->second.find(value);
+  auto stored = entry->second.find(stored_name(key, value));
   return stored == entry->second.end() ? nullptr : &stored->second;
+}
+
+template <typename O>
+std::string UtilityLibrary<O>::stored_name(const std::string& key, const std::string& value) const {
+  if (value_names == ValueNames::exact_case) return value;
+  auto entry = store.find(key);
+  if (entry == store.end() || entry->second.count(value) != 0) return value;
+  for (const auto& stored : entry->second) {
+    if (same_text_any_case(stored.first, value)) return stored.first;
+  }
+  return value;
+}
+
+template <typename O>
+bool UtilityLibrary<O>::takes_write(const char* key) const {
+  if (failing_writes) return false;
+  return writes == Writes::any || (key != nullptr && store.count(key) != 0);
+}
+
+template <typename O>
+bool UtilityLibrary<O>::usable_name(const char* name) const {
+  if (reservations == Reservations::always_one) return true;
+  const std::size_t length = name == nullptr ? 0 : std::strlen(name);
+  return length > 0 && length <= 255;
+}
+
+template <typename O>
+void UtilityLibrary<O>::retire_handle(const std::string& key) {
+  if (handles != Handles::stored_entries) return;
+  auto record = handles_.find(key);
+  if (record != handles_.end()) record->second->active = 0;
 }
 
 template <typename O>
@@ -407,19 +351,21 @@ int UtilityLibrary<O>::reserve_lu(int lu) {
 template <typename O>
 int UtilityLibrary<O>::release_lu(int lu) {
   if (log_calls) log("release_lu", {std::to_string(lu)});
-  logical_units.erase(lu);
-  return 1;
+  const bool held = logical_units.erase(lu) != 0;
+  return held || reservations == Reservations::always_one ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::name_is_available(const char* name) {
   if (log_calls) log("name_is_available", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   return names.count(text_arg(name)) == 0 ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::reserve_name(const char* name) {
   if (log_calls) log("reserve_name", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   names.insert(text_arg(name));
   return 1;
 }
@@ -427,19 +373,22 @@ int UtilityLibrary<O>::reserve_name(const char* name) {
 template <typename O>
 int UtilityLibrary<O>::release_name(const char* name) {
   if (log_calls) log("release_name", {text_arg(name)});
-  names.erase(text_arg(name));
-  return 1;
+  if (!usable_name(name)) return 0;
+  const bool held = names.erase(text_arg(name)) != 0;
+  return held || reservations == Reservations::always_one ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::visa_name_is_available(const char* name) {
   if (log_calls) log("visa_name_is_available", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   return visa_names.count(text_arg(name)) == 0 ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::reserve_visa_name(const char* name) {
   if (log_calls) log("reserve_visa_name", {text_arg(name)});
+  if (!usable_name(name)) return 0;
   visa_names.insert(text_arg(name));
   return 1;
 }
@@ -447,20 +396,23 @@ int UtilityLibrary<O>::reserve_visa_name(const char* name) {
 template <typename O>
 int UtilityLibrary<O>::release_visa_name(const char* name) {
   if (log_calls) log("release_visa_name", {text_arg(name)});
-  visa_names.erase(text_arg(name));
-  return 1;
+  if (!usable_name(name)) return 0;
+  const bool held = visa_names.erase(text_arg(name)) != 0;
+  return held || reservations == Reservations::always_one ? 1 : 0;
 }
 
 template <typename O>
 EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driver, int state) {
   if (log_calls) log("set_entry_state", {text_arg(key), text_arg(driver), std::to_string(state)});
   if (null_entry_state || key == nullptr) return nullptr;
+  if (handles == Handles::stored_entries && store.count(key) == 0) return nullptr;
   std::unique_ptr<EntryHandleRecord>& record = handles_[key];
   if (!record) {
     record = std::make_unique<EntryHandleRecord>();
     std::snprintf(record->key, sizeof record->key, "%s", key);
   }
-  record->active = state == 1 ? 1 : 0;
+  const bool active = handles == Handles::stored_entries ? state != 0 : state == 1;
+  record->active = active ? 1 : 0;
   return record.get();
 }
 
@@ -470,13 +422,16 @@ int UtilityLibrary<O>::purge_entry(const char* key) {
   auto entry = store.find(text_arg(key));
   if (entry == store.end()) return 0;
   entry->second.clear();
+  retire_handle(text_arg(key));
   return 1;
 }
 
 template <typename O>
 int UtilityLibrary<O>::remove_entry(const char* key) {
   if (log_calls) log("remove_entry", {text_arg(key)});
-  return store.erase(text_arg(key)) != 0 ? 1 : 0;
+  if (store.erase(text_arg(key)) == 0) return 0;
+  retire_handle(text_arg(key));
+  return 1;
 }
 
 template <typename O>
@@ -503,23 +458,25 @@ int UtilityLibrary<O>::get_entry_string(const char* key, const char* value, cons
     return size;
   }
   const Value* stored = find(text_arg(key), text_arg(value));
+  const bool stored_text = stored != nullptr && !stored->binary;
   const char* text = dflt != nullptr ? dflt : "";
   std::size_t length = std::strlen(text);
-  if (stored != nullptr && !stored->binary) {
+  if (stored_text) {
     text = stored->text.data();
     length = stored->text.size();
   }
   length = std::min(length, static_cast<std::size_t>(size - 1));
   std::memcpy(buffer, text, length);
   buffer[length] = '\0';
-  return static_cast<int>(length);
+  if (text_results == TextResults::length) return static_cast<int>(length);
+  return stored_text ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::set_entry_string(const char* key, const char* value, const char* text) {
   if (log_calls) log("set_entry_string", {text_arg(key), text_arg(value), text_arg(text)});
-  if (failing_writes) return 0;
-  put_text(text_arg(key), text_arg(value), text_arg(text));
+  if (!takes_write(key)) return 0;
+  put_text(text_arg(key), stored_name(text_arg(key), text_arg(value)), text_arg(text));
   return 1;
 }
 
@@ -528,13 +485,17 @@ int UtilityLibrary<O>::visa_config_available(EntryHandle handle) {
   if (log_calls) {
     log("visa_config_available", {handle == nullptr ? "null" : entry_handle_key(handle)});
   }
-  return visa_config_answer;
+  if (visa_config_answer) return *visa_config_answer;
+  if (handle == nullptr || store.count(entry_handle_key(handle)) == 0) return 0;
+  const Value* visa_name = find(entry_handle_key(handle), "VISAName");
+  if (visa_name == nullptr || visa_name->binary) return 0;
+  return !visa_name->text.empty() && visa_name->text != "n/a" ? 1 : 0;
 }
 
 template <typename O>
 int UtilityLibrary<O>::sync_visa_entry(int zero, const char* key) {
   if (log_calls) log("sync_visa_entry", {std::to_string(zero), text_arg(key)});
-  return 0;
+  return sync_visa_answer;
 }
 
 template <typename O>
@@ -568,13 +529,18 @@ int UtilityLibrary<O>::set_entry_value(const char* key, const char* value, int t
     log("set_entry_value",
         {text_arg(key), text_arg(value), std::to_string(type), shown, std::to_string(size)});
   }
-  if (failing_writes) return 0;
+  if (!takes_write(key)) return 0;
+  if (writes == Writes::checked &&
+      (type != kRegistryBinaryType || size < 0 || (data == nullptr && size > 0))) {
+    return 0;
+  }
+  const std::string name = stored_name(text_arg(key), text_arg(value));
   if (data == nullptr || size <= 0) {
-    erase_value(text_arg(key), text_arg(value));
+    erase_value(text_arg(key), name);
   } else {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    put_bytes(text_arg(key), text_arg(value), std::vector<uint8_t>(bytes, bytes + size));
-    store[text_arg(key)][text_arg(value)].type = type;
+    put_bytes(text_arg(key), name, std::vector<uint8_t>(bytes, bytes + size));
+    store[text_arg(key)][name].type = type;
   }
   return 1;
 }

@@ -15,7 +15,7 @@
 // or, with VISA and boards set up directly, fakes::EntryFixture fixture (at the end).
 //   std::string key = store.add_entry({{"Name", "gpib0"}, {"LU", "32"}});
 //   ... run module code ...
-//   EXPECT_EQ(store.calls, (std::vector<std::string>{"get_entry_string(Intf1, Name, , 50)"}));
+//   EXPECT_EQ(store.calls, (std::vector<std::string>{"get_entry_string(intf0, Name, , 50)"}));
 //
 // The table holds plain C functions that route to the current instance of its
 // configuration, the one most recently constructed and still alive (one at a time). Slots
@@ -34,33 +34,40 @@
 //   visa_config_available(key)  sync_visa_entry(0, key)  edit_visa_config(key) name_is_valid(gpib0)
 // call_count counts the calls through the table, logged or not.
 //
-// Behaviour of the slots:
-// - create_interface_entry makes a new empty entry with key "Intf<n>" (the lowest n from 1
+// Behaviour of the slots, by default as tarnex32.dll answers (the options further down name
+// the other answers where the contract leaves them open):
+// - create_interface_entry makes a new empty entry with key "intf<n>" (the lowest n from 0
 //   that is not an existing key), copies the key into the 20-byte buffer and answers 1. With
 //   failing_creates > 0 it answers 0, writes nothing and counts failing_creates down.
 // - *_is_available answer 1 when the name or logical unit is not in the reservation record;
-//   reserve_* add it, release_* take it away (both answer 1).
+//   reserve_* add it (answer 1), release_* take it away (answer 1, or 0 when it was not
+//   there). An empty name or one of more than 255 characters is never available or reserved.
 // - name_is_valid answers 1 for a letter followed by letters and digits, at most 31 characters.
-// - set_entry_state keeps one EntryHandleRecord per key (key text first, active flag at offset
-//   32) and answers it: state 1 sets the flag, any other clears it. With null_entry_state it
-//   answers null (the call is still logged).
+// - set_entry_state keeps one EntryHandleRecord per stored entry (key text first, active flag
+//   at offset 32) and answers it, null for a key not stored: a nonzero state sets the flag, 0
+//   clears it; purge_entry and remove_entry clear it too. With null_entry_state it answers
+//   null (the call is still logged).
 // - get_entry_string copies the stored text (or the default when the value is missing or not
 //   a text) into the buffer, at most size - 1 characters, always NUL-terminated; size <= 0
-//   writes nothing. Answers the number of characters copied.
+//   writes nothing. Answers 1 when it copied a stored text, 0 otherwise.
 // - get_entry_int: a missing value or an empty text gives the default; other values are read
 //   as int_reading says (below).
-// - set_entry_string stores a text value; set_entry_value with data stores binary bytes, with
-//   no data or size 0 removes the value ("cleared").
+// - Value names compare without regard to case.
+// - set_entry_string stores a text value; set_entry_value of type 3 with data stores binary
+//   bytes, with no data and size 0 removes the value ("cleared"). Writes go only to a stored
+//   entry or the fixed keys; a refused write answers 0.
 // - purge_entry removes every value of the entry, remove_entry removes its key (each answers
 //   0 for a key that is not there).
-// - sync_visa_entry answers 0; visa_config_available answers visa_config_answer;
-//   edit_visa_config runs on_edit_visa_config when set and answers 0.
+// - sync_visa_entry answers 1; visa_config_available answers 1 when the handle's entry holds
+//   a "VISAName" other than "" and "n/a"; edit_visa_config runs on_edit_visa_config when set
+//   and answers 0.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -88,17 +95,65 @@ struct HashedUnlogged {
   static constexpr bool kLogsCalls = false;
 };
 
-// How get_entry_int reads a stored value that is not plain decimal text. The contract leaves
-// this to the library; each reading is one stand-in's on purpose.
+// Where the contract leaves an answer to the library, the fake answers as tarnex32.dll does
+// by default; each option below names the other answer a library may give (the fake's answer
+// before it followed tarnex32.dll), for the tests whose point is the module under it.
+
+// How get_entry_int reads a stored value that is not plain decimal text.
 enum class IntReading {
-  // The fake's own: leading white space and a sign, digits up to the first other character,
-  // 0 without digits, clamped to the 32-bit range; binary data gives its first up to four
-  // bytes, little-endian (so a single byte gives its value).
-  fake,
   // tarnex32.dll's: leading blanks and TABs and a sign, digits up to the first other
   // character; no digits, or a number outside the 32-bit range, gives the default; binary
   // data of exactly one byte gives that byte, any other the default.
   tarnex32,
+  // A lenient reading: leading white space and a sign, digits up to the first other
+  // character, 0 without digits, clamped to the 32-bit range; binary data gives its first up
+  // to four bytes, little-endian (so a single byte gives its value).
+  fake,
+};
+
+// The keys create_interface_entry makes.
+enum class NewKeys {
+  from_intf0,  // "intf<n>", the lowest n from 0 not in use (tarnex32.dll)
+  from_Intf1,  // "Intf<n>", the lowest n from 1 not in use
+};
+
+// Whether value names of an entry compare with or without regard to case.
+enum class ValueNames {
+  any_case,    // "lu" reads the "LU" stored, a write to "lu" replaces it (tarnex32.dll)
+  exact_case,  // "lu" and "LU" are two values
+};
+
+// What get_entry_string answers.
+enum class TextResults {
+  stored_or_not,  // 1 when a stored text was copied, 0 for the default (tarnex32.dll)
+  length,         // the number of characters copied
+};
+
+// Which writes the store takes.
+enum class Writes {
+  // Only to an entry that exists (or a fixed key); set_entry_value only of type 3, with data
+  // for a nonzero size. A refused write answers 0 and stores nothing (tarnex32.dll).
+  checked,
+  // Any write: to a key not stored (it is made), of any type; no data clears the value.
+  any,
+};
+
+// The handle records set_entry_state answers.
+enum class Handles {
+  // Only for a stored entry (null otherwise); any nonzero state sets the active flag;
+  // purge_entry and remove_entry clear it (tarnex32.dll).
+  stored_entries,
+  // For any key; only state 1 sets the flag; the flag outlives the entry.
+  any_key,
+};
+
+// What the reservation slots answer.
+enum class Reservations {
+  // A name that is empty or longer than 255 characters is never available and is not
+  // reserved; releasing what is not reserved answers 0 (tarnex32.dll).
+  checked,
+  // Every name counts; every reserve and release answers 1.
+  always_one,
 };
 
 template <typename Options>
@@ -179,13 +234,22 @@ class UtilityLibrary {
   // --- Faults and answers ---------------------------------------------------------------
   int failing_creates = 0;        // the next n create_interface_entry calls answer 0
   bool null_entry_state = false;  // set_entry_state answers null
-  int visa_config_answer = 1;
+  // visa_config_available: unset, 1 for the handle of a stored entry whose "VISAName" is a
+  // text other than "" and "n/a" and 0 otherwise (tarnex32.dll); set, that answer always.
+  std::optional<int> visa_config_answer;
+  int sync_visa_answer = 1;  // what sync_visa_entry answers (tarnex32.dll: 1)
   // How get_entry_string answers: as described above, or failing (answers 0 and leaves the
   // buffer untouched), or filling all size bytes with 'x' and no NUL (answers size).
   enum class StringReads { normal, failing, unterminated };
   StringReads string_reads = StringReads::normal;
   bool failing_writes = false;  // set_entry_string and set_entry_value store nothing, answer 0
-  IntReading int_reading = IntReading::fake;
+  IntReading int_reading = IntReading::tarnex32;
+  NewKeys new_keys = NewKeys::from_intf0;
+  ValueNames value_names = ValueNames::any_case;
+  TextResults text_results = TextResults::stored_or_not;
+  Writes writes = Writes::checked;
+  Handles handles = Handles::stored_entries;
+  Reservations reservations = Reservations::checked;
   std::function<void(WindowHandle owner, EntryHandle handle)> on_edit_visa_config;
 
   // --- What the slots do (called by the table's functions) -------------------------------
@@ -215,6 +279,11 @@ class UtilityLibrary {
  private:
   std::string new_key() const;
   const Value* find(const std::string& key, const std::string& value) const;
+  // The name under which the entry holds the value (as value_names compares), or value.
+  std::string stored_name(const std::string& key, const std::string& value) const;
+  bool takes_write(const char* key) const;
+  bool usable_name(const char* name) const;
+  void retire_handle(const std::string& key);
   void log(const char* function, std::initializer_list<std::string> args);
 
   Map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;

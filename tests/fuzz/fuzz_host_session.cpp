@@ -354,7 +354,10 @@ struct Line {
 using Shown = brisel::fuzz::DialogValues;
 
 struct Session {
-  Session(Input& in, bool with_visa) : input(in), visa(with_visa) {}
+  // The checks below read stored numbers as atoi does, which is the lenient integer reading.
+  Session(Input& in, bool with_visa) : input(in), visa(with_visa) {
+    store.int_reading = brisel::fakes::IntReading::fake;
+  }
 
   Input& input;
   const bool visa;

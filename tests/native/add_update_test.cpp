@@ -72,7 +72,7 @@ TEST_F(AddUpdateTest, SingleUnconfiguredBoardOpensTheNewEntryDialogAtOnceWhateve
     dialog_add_interface_entry(fresh.context(), host_window(), flags);
     EXPECT_EQ(fresh.fake.dialogs.template_ids(), (Ids{104})) << flags;
     EXPECT_EQ(fresh.fake.dialogs.runs[0].parent, host_window());
-    EXPECT_EQ(fresh_lines, (Lines{"add  GPIB2\tgpib2 @Intf1"})) << flags;
+    EXPECT_EQ(fresh_lines, (Lines{"add  GPIB2\tgpib2 @intf0"})) << flags;
     EXPECT_TRUE(fresh.configured(2));
     EXPECT_TRUE(fresh.fake.user.boxes.empty());
   }
@@ -97,7 +97,7 @@ TEST_F(AddUpdateTest, SeveralBoardsAreOfferedAndTheChosenOneIsConfigured) {
   EXPECT_EQ(dialogs().template_ids(), (Ids{109, 104}));
   EXPECT_EQ(dialogs().runs[0].parent, host_window());
   EXPECT_EQ(dialogs().runs[1].parent, host_window());
-  EXPECT_EQ(lines, (Lines{"add  GPIB1\tgpib1 @Intf1"}));
+  EXPECT_EQ(lines, (Lines{"add  GPIB1\tgpib1 @intf0"}));
   EXPECT_TRUE(bench.configured(1));
   EXPECT_FALSE(bench.configured(0));
 }

@@ -54,13 +54,13 @@ TEST_F(AutoConfigureTest, BoardsZeroAndOneWithVisa) {
   EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB0\tgpib0", " GPIB1\tgpib1"}));
   ASSERT_EQ(g_lines.size(), 2u);
-  EXPECT_STREQ(entry_handle_key(g_lines[0].handle), "Intf1");
-  EXPECT_STREQ(entry_handle_key(g_lines[1].handle), "Intf2");
+  EXPECT_STREQ(entry_handle_key(g_lines[0].handle), "intf0");
+  EXPECT_STREQ(entry_handle_key(g_lines[1].handle), "intf1");
   EXPECT_EQ(entry_handle_active(g_lines[0].handle), 1);
-  EXPECT_EQ(bench.store.text("Intf1", "LU"), "32");
-  EXPECT_EQ(bench.store.text("Intf2", "LU"), "33");
-  EXPECT_EQ(bench.store.text("Intf2", "VISAName"), "GPIB1");
-  EXPECT_EQ(bench.store.text("Intf2", "BoardNumber"), "1");
+  EXPECT_EQ(bench.store.text("intf0", "LU"), "32");
+  EXPECT_EQ(bench.store.text("intf1", "LU"), "33");
+  EXPECT_EQ(bench.store.text("intf1", "VISAName"), "GPIB1");
+  EXPECT_EQ(bench.store.text("intf1", "BoardNumber"), "1");
   EXPECT_TRUE(bench.configured(0));
   EXPECT_TRUE(bench.configured(1));
   EXPECT_TRUE(bench.fake.user.boxes.empty());
@@ -72,11 +72,11 @@ TEST_F(AutoConfigureTest, BoardsZeroAndOneWithoutVisa) {
   bench.add_board(1);
   EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{"n/a\tgpib0", "n/a\tgpib1"}));
-  EXPECT_FALSE(bench.store.has_value("Intf1", "VISAName"));
+  EXPECT_FALSE(bench.store.has_value("intf0", "VISAName"));
   // Without a stored VISA name only the ZERN names are reserved; the units follow the names'
   // numbers all the same.
-  EXPECT_EQ(bench.store.text("Intf1", "LU"), "32");
-  EXPECT_EQ(bench.store.text("Intf2", "LU"), "33");
+  EXPECT_EQ(bench.store.text("intf0", "LU"), "32");
+  EXPECT_EQ(bench.store.text("intf1", "LU"), "33");
 }
 
 TEST_F(AutoConfigureTest, ConfiguredBoardsAreSkippedAndASecondCallCreatesNothing) {
@@ -100,8 +100,8 @@ TEST_F(AutoConfigureTest, TakenNameMovesBothNamesAndTheUnitSearch) {
   bench.store.names = {"gpib1"};
   auto_configure_interfaces(bench.context());
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
-  EXPECT_EQ(bench.store.text("Intf1", "LU"), "34");
-  EXPECT_EQ(bench.store.text("Intf1", "BoardNumber"), "1");
+  EXPECT_EQ(bench.store.text("intf0", "LU"), "34");
+  EXPECT_EQ(bench.store.text("intf0", "BoardNumber"), "1");
 }
 
 TEST_F(AutoConfigureTest, FailedCreationSkipsOnlyThatBoard) {
@@ -150,7 +150,7 @@ TEST_F(AutoConfigureTest, WithoutRegisteredCallbacksEntriesAreStillCreated) {
   bench.add_board(0);
   EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
   EXPECT_TRUE(bench.configured(0));
-  EXPECT_EQ(bench.store.text("Intf1", "Name"), "gpib0");
+  EXPECT_EQ(bench.store.text("intf0", "Name"), "gpib0");
 }
 
 }  // namespace

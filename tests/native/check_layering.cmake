@@ -16,6 +16,15 @@
 # only contract/binary_interface.h. Every quoted include of src/ resolves to a file (beside
 # the including file, or under src/), except the headers the build generates.
 #
+# Besides, for the files of src/:
+# - they include no file outside src/ (the fakes, the companions);
+# - every include names its file: no #include of a macro, which no check can follow;
+# - only platform/win32/, the DLL's entry (plugin/dll_main.cpp) and the resource script
+#   (resources/brisel32.rc, for the dialog styles' constants) include Windows headers;
+# - a type forward-declared on a floor is defined on that floor or one below: whatever a
+#   lower floor needs of a higher one belongs lower down.
+# Every file is read whatever its extension among C and C++ sources and headers.
+#
 #   cmake -DSOURCE_DIR=<repository> -P tests/native/check_layering.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,6 +38,11 @@ set(SRC "${SOURCE_DIR}/src")
 set(GENERATED_HEADERS "brisel32_version.h")
 
 set(violations "")
+
+# Where Windows headers may be included from, and what counts as one.
+set(WINDOWS_HEADER_FILES "src/plugin/dll_main.cpp" "src/resources/brisel32.rc")
+set(WINDOWS_HEADER_PATTERN
+    "^(windows|windowsx|win[a-z0-9]*|commctrl|commdlg|shellapi|shlobj|shlwapi|objbase|ole2|oleauto|richedit|dbghelp|psapi|tlhelp32|mmsystem|ws2tcpip|wtypes|unknwn|sdkddkver|dlgs)\\.h$")
 
 # The floor of a file of src/ (a path relative to the repository): a number, "win32", or ""
 # when its folder is on no floor.
@@ -57,15 +71,19 @@ function(floor_of relative out)
   set(${out} "${floor}" PARENT_SCOPE)
 endfunction()
 
-# The includes of a file, in order, as "q:<path>" (quoted) or "a:<path>" (angle brackets).
+# The includes of a file, in order, as "q:<path>" (quoted), "a:<path>" (angle brackets) or
+# "m:<text>" (anything else: a macro).
 function(file_includes file out)
-  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include([ \t]|[\"<])")
   set(found "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       list(APPEND found "q:${CMAKE_MATCH_1}")
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
       list(APPEND found "a:${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([^ \t/][^/]*)")
+      string(STRIP "${CMAKE_MATCH_1}" macro)
+      list(APPEND found "m:${macro}")
     endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
@@ -134,6 +152,17 @@ function(check_files files require_resolved)
     file_includes("${file}" includes)
     foreach(include IN LISTS includes)
       string(SUBSTRING "${include}" 2 -1 written)
+      if(shown MATCHES "^src/")
+        if(include MATCHES "^m:")
+          list(APPEND violations "${shown}: #include ${written}: an include names its file, so that the order can be checked")
+          continue()
+        endif()
+        if(include MATCHES "^a:" AND written MATCHES "${WINDOWS_HEADER_PATTERN}"
+           AND NOT shown MATCHES "^src/platform/win32/" AND NOT shown IN_LIST WINDOWS_HEADER_FILES)
+          list(APPEND violations "${shown} includes <${written}>: only platform/win32/, plugin/dll_main.cpp and resources/brisel32.rc include Windows headers")
+          continue()
+        endif()
+      endif()
       resolve_include("${file}" "${include}" target ${ARGN})
       if(target STREQUAL "")
         if(require_resolved AND include MATCHES "^q:" AND NOT written IN_LIST GENERATED_HEADERS)
@@ -142,6 +171,9 @@ function(check_files files require_resolved)
         continue()
       endif()
       if(NOT target MATCHES "^src/")
+        if(shown MATCHES "^src/")
+          list(APPEND violations "${shown} includes ${target} (\"${written}\"): the module's files include only files of src/")
+        endif()
         continue()
       endif()
       include_fault("${shown}" "${target}" fault)
@@ -153,10 +185,49 @@ function(check_files files require_resolved)
   set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
-set(sources_pattern "*.h" "*.cpp" "*.c" "*.rc")
+# A type forward-declared in a file of src/ that a file of a higher floor defines: the
+# declaring file relies on the higher floor as an include of it would.
+function(check_forward_declarations files)
+  set(definitions "")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*(struct|class)[ \t]+[A-Za-z_][A-Za-z0-9_]*[^;]*[{:]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*(struct|class)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND definitions "${CMAKE_MATCH_2}=${shown}")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+    floor_of("${shown}" floor)
+    if(floor STREQUAL "")
+      continue()
+    endif()
+    file(STRINGS "${file}" lines REGEX "^[ \t]*(struct|class)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*;")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*(struct|class)[ \t]+([A-Za-z_][A-Za-z0-9_]*).*" "\\2" name "${line}")
+      foreach(definition IN LISTS definitions)
+        if(NOT definition MATCHES "^${name}=(.*)$")
+          continue()
+        endif()
+        set(defined_in "${CMAKE_MATCH_1}")
+        include_fault("${shown}" "${defined_in}" fault)
+        if(NOT fault STREQUAL "")
+          list(APPEND violations "${shown} forward-declares ${name} of ${defined_in}: ${fault}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(violations "${violations}" PARENT_SCOPE)
+endfunction()
+
+set(sources_pattern "*.h" "*.hh" "*.hpp" "*.hxx" "*.inl" "*.ipp" "*.c" "*.cc" "*.cpp" "*.cxx" "*.rc")
 list(TRANSFORM sources_pattern PREPEND "${SRC}/" OUTPUT_VARIABLE src_globs)
 file(GLOB_RECURSE src_files ${src_globs})
-check_files("${src_files}" TRUE "${SRC}")
+# The repository last, so that an include of tests/ or companions/ is found and named.
+check_files("${src_files}" TRUE "${SRC}" "${SOURCE_DIR}")
+check_forward_declarations("${src_files}")
 
 list(TRANSFORM sources_pattern PREPEND "${SOURCE_DIR}/companions/" OUTPUT_VARIABLE companion_globs)
 file(GLOB_RECURSE companion_files ${companion_globs})

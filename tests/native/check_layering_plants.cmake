@@ -34,7 +34,8 @@ endif()
 set(failures "")
 
 # Plants `line` at the top of `file` (created when missing), runs the check, expects a
-# failure whose report names `file` and `target`, then restores the copy.
+# failure whose report names `file` and `target` (or holds the text given after them), then
+# restores the copy.
 function(plant kind file line target)
   set(path "${COPY}/${file}")
   set(existed FALSE)
@@ -54,6 +55,9 @@ function(plant kind file line target)
   string(FIND "${output}" "${file} includes ${target}" named)
   if(target STREQUAL "")
     string(FIND "${output}" "${file}:" named)
+  endif()
+  if(ARGC GREATER 4)
+    string(FIND "${output}" "${ARGV4}" named)
   endif()
   if(status EQUAL 0)
     list(APPEND failures "${kind}: passed (${file}: ${line})")
@@ -93,6 +97,21 @@ plant("an include of src/ that resolves nowhere" src/entries/entry_store.cpp
       "#include \"entries/no_such_header.h\"" "")
 plant("a folder of src/ on no floor" src/extra/helper.h
       "#include \"contract/binary_interface.h\"" src/contract/binary_interface.h)
+plant("a module file includes a fake" src/entries/entry_store.cpp
+      "#include \"../../tests/fakes/fake_platform.h\"" tests/fakes/fake_platform.h)
+plant("a module file includes a companion's header" src/boards/board_inventory.cpp
+      "#include \"companions/tarnex/tarnex_slots.h\"" companions/tarnex/tarnex_slots.h)
+plant("an include of a macro" src/boards/board_inventory.cpp
+      "#include BRISEL_EXTRA_HEADER" "" "src/boards/board_inventory.cpp: #include BRISEL_EXTRA_HEADER")
+plant("a .hpp header includes a higher floor" src/entries/entry_helpers.hpp
+      "#include \"dialogs/dialog.h\"" src/dialogs/dialog.h)
+plant("an .inl file includes the roof" src/boards/board_detail.inl
+      "#include \"plugin/plugin_app.h\"" src/plugin/plugin_app.h)
+plant("a Windows header outside platform/win32 and the DLL's entry" src/entries/entry_store.cpp
+      "#include <windows.h>" "<windows.h>")
+plant("a Windows header in a seam" src/platform/user.h "#include <winuser.h>" "<winuser.h>")
+plant("a type of a higher floor forward-declared on a lower one" src/platform/user.h
+      "struct ModuleContext;" "" "src/platform/user.h forward-declares ModuleContext of src/contract/module_context.h")
 
 file(REMOVE_RECURSE "${COPY}")
 if(failures)

@@ -266,11 +266,11 @@ TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
                    [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
   EXPECT_EQ(result, kIdOk);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "add  GPIB3\tgpib3 @Intf1");
-  EXPECT_EQ(store().text("Intf1", "Name"), "gpib3");
-  EXPECT_EQ(store().text("Intf1", "BoardNumber"), "3");
-  EXPECT_EQ(store().text("Intf1", "BusAddress"), "21");
-  EXPECT_EQ(store().text("Intf1", "IopenTimeout"), "10000");
+  EXPECT_EQ(lines[0], "add  GPIB3\tgpib3 @intf0");
+  EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
+  EXPECT_EQ(store().text("intf0", "BoardNumber"), "3");
+  EXPECT_EQ(store().text("intf0", "BusAddress"), "21");
+  EXPECT_EQ(store().text("intf0", "IopenTimeout"), "10000");
   EXPECT_TRUE(bench.configured(3));
   EXPECT_EQ(store().names.count("gpib3"), 1u);
 }
@@ -298,8 +298,8 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
     EXPECT_TRUE(dialog.ended());
     EXPECT_EQ(dialog.boxes.size(), 1u);
   });
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\tmeter @Intf1"}));
-  EXPECT_EQ(store().text("Intf1", "BusAddress"), "22");
+  EXPECT_EQ(lines, (Lines{"add  GPIB3\tmeter @intf0"}));
+  EXPECT_EQ(store().text("intf0", "BusAddress"), "22");
 }
 
 TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
@@ -329,8 +329,8 @@ TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
     EXPECT_TRUE(dialog.boxes.empty());
     EXPECT_TRUE(dialog.ended());
   });
-  EXPECT_EQ(store().text("Intf1", "Name"), name);
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\t" + name + " @Intf1"}));
+  EXPECT_EQ(store().text("intf0", "Name"), name);
+  EXPECT_EQ(lines, (Lines{"add  GPIB3\t" + name + " @intf0"}));
 }
 
 TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {
@@ -338,7 +338,7 @@ TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {
   int result = run(MODE_NEW, nullptr, "GPIB3",
                    [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
   EXPECT_EQ(result, kIdOk);
-  EXPECT_EQ(store().text("Intf1", "Name"), "gpib3");
+  EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
 }
 
 }  // namespace

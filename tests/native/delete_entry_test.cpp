@@ -21,7 +21,7 @@ Values whole_entry(const std::string& number, const std::string& board) {
   return fakes::whole_entry("gpib" + number, "GPIB" + number, "3" + number, board);
 }
 
-// Boards 0 and 2, each held by an accepted entry: Intf1 (gpib0, board 0) and Intf2 (gpib2,
+// Boards 0 and 2, each held by an accepted entry: intf0 (gpib0, board 0) and intf1 (gpib2,
 // board 2).
 class DeleteEntryTest : public ::testing::Test {
  protected:
@@ -47,15 +47,15 @@ TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard
   EXPECT_EQ(unconfigured_board_count(bench.context()), 0);
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf2, BoardNumber, , 257)",
-                                   "get_entry_string(Intf2, Name, , 32)",
+                                   "get_entry_string(intf1, BoardNumber, , 257)",
+                                   "get_entry_string(intf1, Name, , 32)",
                                    "release_name(gpib2)",
-                                   "get_entry_string(Intf2, VISAName, , 32)",
+                                   "get_entry_string(intf1, VISAName, , 32)",
                                    "release_visa_name(GPIB2)",
-                                   "get_entry_int(Intf2, LU, -1)",
+                                   "get_entry_int(intf1, LU, -1)",
                                    "release_lu(32)",
-                                   "purge_entry(Intf2)",
-                                   "remove_entry(Intf2)",
+                                   "purge_entry(intf1)",
+                                   "remove_entry(intf1)",
                                }));
   EXPECT_FALSE(bench.store.has_entry(key));
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
@@ -68,7 +68,7 @@ TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard
 
 TEST_F(DeleteEntryTest, WithoutReleaseNothingIsReleased) {
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 1);
-  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(Intf2)", "remove_entry(Intf2)"}));
+  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(intf1)", "remove_entry(intf1)"}));
   EXPECT_EQ(bench.store.names.count("gpib2"), 1u);
   EXPECT_EQ(bench.store.logical_units.count(32), 1u);
   EXPECT_FALSE(bench.configured(2));
@@ -87,13 +87,13 @@ TEST_F(DeleteEntryTest, DeletingTwiceFreesTheBoardOnce) {
 // again mid-session, its names still reserved) releases as the host asks; once deleted, a
 // rejected key is forgotten, so an entry stored under it later releases as the host asks.
 TEST_F(DeleteEntryTest, ReleaseFollowsWhatTheKeyHolds) {
-  // Intf3 shares gpib2 with the accepted Intf2: rejected.
+  // intf2 shares gpib2 with the accepted intf1: rejected.
   const std::string rejected =
       bench.store.add_entry(fakes::whole_entry("gpib2", "GPIB9", "39", "2"));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), rejected.c_str()), 0);
   bench.store.clear_calls();
   EXPECT_EQ(delete_interface_entry(bench.context(), rejected.c_str(), 1), 1);
-  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(Intf3)", "remove_entry(Intf3)"}));
+  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(intf2)", "remove_entry(intf2)"}));
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
   EXPECT_TRUE(bench.configured(2));
 
@@ -131,7 +131,7 @@ TEST_F(DeleteEntryTest, EntryNeverAcceptedClearsNoMark) {
     EXPECT_TRUE(bench.configured(0)) << label;
     EXPECT_TRUE(bench.configured(2)) << label;
   }
-  EXPECT_EQ(delete_interface_entry(bench.context(), "Intf99", 0), 0);
+  EXPECT_EQ(delete_interface_entry(bench.context(), "intf98", 0), 0);
   EXPECT_EQ(delete_interface_entry(bench.context(), nullptr, 0), 0);
   EXPECT_TRUE(bench.configured(0) && bench.configured(2));
 }

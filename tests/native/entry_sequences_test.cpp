@@ -79,7 +79,7 @@ struct Sequence {
   const char* label;
   bool visa;
   std::vector<int> boards;     // present, none configured at the start
-  std::vector<Values> stored;  // stored under Intf1, Intf2, ... in this order
+  std::vector<Values> stored;  // stored under intf0, intf1, ... in this order
   std::vector<Step> steps;
   // A fresh start-up over the store the steps left validates every entry in key order: the
   // entries it accepts.
@@ -143,9 +143,30 @@ std::set<int> configured_boards(ModuleContext& context) {
 // (its reservation record is empty), every stored entry validated in key order. It accepts
 // at most one entry per board, and the reservation record holds exactly the names and units
 // of the accepted entries, each held by one of them only.
-void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous) {
+// Sets the library's answers where the contract leaves them open.
+using Answers = void (*)(fakes::FakeUtilityLibrary& library);
+
+// tarnex32.dll's answers: the fake's defaults.
+void tarnex32_answers(fakes::FakeUtilityLibrary&) {}
+
+// The other answer wherever the contract leaves one open, but for the keys (the steps name
+// them) and the integer reading (integer_reading_test.cpp): the module's behaviour does not
+// depend on them, so every sequence runs as under tarnex32.dll's.
+void other_answers(fakes::FakeUtilityLibrary& library) {
+  library.value_names = fakes::ValueNames::exact_case;
+  library.text_results = fakes::TextResults::length;
+  library.writes = fakes::Writes::any;
+  library.handles = fakes::Handles::any_key;
+  library.reservations = fakes::Reservations::always_one;
+  library.visa_config_answer = 1;
+  library.sync_visa_answer = 0;
+}
+
+void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous,
+                    Answers answers) {
   SCOPED_TRACE("fresh start-up");
   fakes::EntryFixture bench(sequence.visa);
+  answers(bench.store);
   for (int board : sequence.boards) bench.add_board(board);
   bench.store.store = previous.store;
   Texts accepted;
@@ -171,11 +192,9 @@ void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& p
   EXPECT_EQ(std::multiset<std::string>(record.begin(), record.end()), held_by_accepted);
 }
 
-class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
-
-TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
-  const Sequence& sequence = GetParam();
+void run_sequence(const Sequence& sequence, Answers answers) {
   fakes::EntryFixture bench(sequence.visa);
+  answers(bench.store);
   ModuleContext& context = bench.context();
   for (int board : sequence.boards) bench.add_board(board);
   std::snprintf(context.boards.ni_version_text, kNiVersionTextSize, "%s", "2.1");
@@ -252,7 +271,17 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
     }
   }
   g_rows = nullptr;
-  start_up_again(sequence, bench.store);
+  start_up_again(sequence, bench.store, answers);
+}
+
+class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
+  run_sequence(GetParam(), &tarnex32_answers);
+}
+
+TEST_P(EntrySequenceTest, TheSameUnderTheLibrarysOtherOpenAnswers) {
+  run_sequence(GetParam(), &other_answers);
 }
 
 const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", "lu:32"};
@@ -286,14 +315,14 @@ Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
           {0, 1},
           {entry("gpib1", visa ? "GPIB1" : "", "33", "1"), rejected},
           {
-              validate("Intf1", 1, {}, {1}, gpib1, {"Intf1", "Intf2"}),
-              validate("Intf2", 0, {box}, {1}, gpib1, {"Intf1", "Intf2"}),
-              remove("Intf2", 1, 1, {1}, gpib1, {"Intf1"}),
-              auto_configure({row}, {0, 1}, both, {"Intf1", "Intf2"}),
+              validate("intf0", 1, {}, {1}, gpib1, {"intf0", "intf1"}),
+              validate("intf1", 0, {box}, {1}, gpib1, {"intf0", "intf1"}),
+              remove("intf1", 1, 1, {1}, gpib1, {"intf0"}),
+              auto_configure({row}, {0, 1}, both, {"intf0", "intf1"}),
               // The key names a new, created entry now: its delete frees what it holds.
-              remove("Intf2", 1, 1, {1}, gpib1, {"Intf1"}),
+              remove("intf1", 1, 1, {1}, gpib1, {"intf0"}),
           },
-          {"Intf1"}};
+          {"intf0"}};
 }
 
 Values without_unit(Values values) {
@@ -319,34 +348,34 @@ const Sequence kSequences[] = {
      {0, 1},
      {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
-         validate("Intf2", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"Intf1", "Intf2"}),
-         remove("Intf2", 0, 1, {0}, kGpib0, {"Intf1"}),
-         // Only board 1 gets an entry: board 0 is still held by Intf1.
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
+         remove("intf1", 0, 1, {0}, kGpib0, {"intf0"}),
+         // Only board 1 gets an entry: board 0 is still held by intf0.
          auto_configure({" GPIB1\tgpib1"}, {0, 1},
                         {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
-                        {"Intf1", "Intf2"}),
+                        {"intf0", "intf1"}),
      },
-     {"Intf1", "Intf2"}},
+     {"intf0", "intf1"}},
     {"entry accepted as board 0 for a board number without digits frees board 0",
      true,
      {0},
      {entry("gpib0", "GPIB0", "32", "abc")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
-         remove("Intf1", 1, 0, {}, {}, {}),
-         auto_configure({" GPIB0\tgpib0"}, {0}, kGpib0, {"Intf1"}),
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
+         remove("intf0", 1, 0, {}, {}, {}),
+         auto_configure({" GPIB0\tgpib0"}, {0}, kGpib0, {"intf0"}),
      },
-     {"Intf1"}},
+     {"intf0"}},
     {"validating an accepted entry again accepts it silently",
      true,
      {0},
      {entry("gpib0", "GPIB0", "32", "0")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1"}),
-         remove("Intf1", 1, 1, {}, {}, {}),
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
+         remove("intf0", 1, 1, {}, {}, {}),
      },
      {}},
     {"without VISA the logical unit is reserved and released",
@@ -354,32 +383,32 @@ const Sequence kSequences[] = {
      {0, 1},
      {entry("gpib0", "", "33", "0"), entry("gpib2", "", "33", "0")},
      {
-         validate("Intf1", 1, {}, {0}, {"zern:gpib0", "lu:33"}, {"Intf1", "Intf2"}),
-         validate("Intf2", 0, {"gpib2 - Logical Unit Number Conflict"}, {0},
-                  {"zern:gpib0", "lu:33"}, {"Intf1", "Intf2"}),
-         remove("Intf2", 0, 1, {0}, {"zern:gpib0", "lu:33"}, {"Intf1"}),
+         validate("intf0", 1, {}, {0}, {"zern:gpib0", "lu:33"}, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib2 - Logical Unit Number Conflict"}, {0},
+                  {"zern:gpib0", "lu:33"}, {"intf0", "intf1"}),
+         remove("intf1", 0, 1, {0}, {"zern:gpib0", "lu:33"}, {"intf0"}),
          auto_configure({"n/a\tgpib1"}, {0, 1}, {"zern:gpib0", "zern:gpib1", "lu:33", "lu:34"},
-                        {"Intf1", "Intf2"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"Intf2"}),
+                        {"intf0", "intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"intf1"}),
      },
-     {"Intf2"}},
+     {"intf1"}},
     {"the unit checked is the unit reserved and released",
      true,
      {0, 1},
      {entry("gpib0", "GPIB0", "040", "0"), entry("gpib3", "GPIB3", "40", "1"),
       entry("gpib1", "GPIB1", "32", "1")},
      {
-         validate("Intf1", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:40"},
-                  {"Intf1", "Intf2", "Intf3"}),
-         validate("Intf2", 0, {"gpib3 - Logical Unit Number Conflict"}, {0},
-                  {"zern:gpib0", "visa:GPIB0", "lu:40"}, {"Intf1", "Intf2", "Intf3"}),
-         validate("Intf3", 1, {}, {0, 1},
+         validate("intf0", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:40"},
+                  {"intf0", "intf1", "intf2"}),
+         validate("intf1", 0, {"gpib3 - Logical Unit Number Conflict"}, {0},
+                  {"zern:gpib0", "visa:GPIB0", "lu:40"}, {"intf0", "intf1", "intf2"}),
+         validate("intf2", 1, {}, {0, 1},
                   {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:40"},
-                  {"Intf1", "Intf2", "Intf3"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"Intf2", "Intf3"}),
+                  {"intf0", "intf1", "intf2"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"intf1", "intf2"}),
      },
-     // One board, one entry: Intf3 shares board 1 with Intf2.
-     {"Intf2"}},
+     // One board, one entry: intf2 shares board 1 with intf1.
+     {"intf1"}},
     {"created entries hold their boards: deleted, added again, validated silently",
      true,
      {0, 1},
@@ -387,16 +416,16 @@ const Sequence kSequences[] = {
      {
          auto_configure({" GPIB0\tgpib0", " GPIB1\tgpib1"}, {0, 1},
                         {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
-                        {"Intf1", "Intf2"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2"}),
+                        {"intf0", "intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1"}),
          add({}, {" GPIB0\tgpib0"}, {0, 1},
              {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
-             {"Intf1", "Intf2"}),
-         validate("Intf1", 1, {}, {0, 1},
+             {"intf0", "intf1"}),
+         validate("intf0", 1, {}, {0, 1},
                   {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
-                  {"Intf1", "Intf2"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2"}),
-         remove("Intf2", 1, 1, {}, {}, {}),
+                  {"intf0", "intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1"}),
+         remove("intf1", 1, 1, {}, {}, {}),
      },
      {}},
     {"entries never accepted clear no mark",
@@ -404,13 +433,13 @@ const Sequence kSequences[] = {
      {0},
      {entry("gpib0", "GPIB0", "32", "0"), entry("gpib5", "GPIB5", "37", "0")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          // Stored but never validated: the answer follows its board number, no mark changes.
-         remove("Intf2", 0, 1, {0}, kGpib0, {"Intf1"}),
-         remove("Intf9", 0, 0, {0}, kGpib0, {"Intf1"}),
-         add({kAllConfigured}, {}, {0}, kGpib0, {"Intf1"}),
+         remove("intf1", 0, 1, {0}, kGpib0, {"intf0"}),
+         remove("intf8", 0, 0, {0}, kGpib0, {"intf0"}),
+         add({kAllConfigured}, {}, {0}, kGpib0, {"intf0"}),
      },
-     {"Intf1"}},
+     {"intf0"}},
     // OK on an entry that validation rejected: the entry ends as validation leaves its new
     // values, accepted here.
     {"1: OK on a rejected entry accepts it",
@@ -418,23 +447,23 @@ const Sequence kSequences[] = {
      {0, 1},
      {entry("gpib0", "GPIB0", "32", "0"), entry("gpib1", "GPIB1", "32", "1")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"},
-                  {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 32 1"}),
-         validate("Intf2", 0, {"gpib1 - Logical Unit Number Conflict"}, {0}, kGpib0,
-                  {"Intf1", "Intf2"}, {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 32 1"}),
-         edit("Intf2", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
-              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
-         validate("Intf2", 1, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
-                  {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
-         edit("Intf2", press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
-              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
-         auto_configure({}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"}),
-         add({kAllConfigured}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"}),
-         remove("Intf2", 1, 1, {0}, kGpib0, {"Intf1"}),
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
-                        {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"},
+                  {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
+         validate("intf1", 0, {"gpib1 - Logical Unit Number Conflict"}, {0}, kGpib0,
+                  {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
+         edit("intf1", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
+              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+         validate("intf1", 1, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
+                  {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+         edit("intf1", press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
+              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+         auto_configure({}, {0, 1}, kGpib0And1, {"intf0", "intf1"}),
+         add({kAllConfigured}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"}),
+         remove("intf1", 1, 1, {0}, kGpib0, {"intf0"}),
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
+                        {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
      },
-     {"Intf1", "Intf2"}},
+     {"intf0", "intf1"}},
     // Renamed, the rejected entry is free of conflicts but its board is held: rejected again
     // with validation's warning, holding nothing; its line is replaced all the same.
     {"1: OK on a rejected entry whose board is held leaves it rejected",
@@ -442,19 +471,19 @@ const Sequence kSequences[] = {
      {0, 1},
      {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
-         validate("Intf2", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"Intf1", "Intf2"}),
-         edit("Intf2",
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
+         edit("intf1",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_TRUE(dialog.type(kIdConfigName, "gpib5"));
                 press_ok(dialog);
               },
               0, {"gpib5 - BoardNumber 0 already configured"},
-              {"removed  GPIB5\tgpib0", " GPIB5\tgpib5"}, {0}, kGpib0, {"Intf1", "Intf2"},
-              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib5 GPIB5 37 0"}),
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
+              {"removed  GPIB5\tgpib0", " GPIB5\tgpib5"}, {0}, kGpib0, {"intf0", "intf1"},
+              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib5 GPIB5 37 0"}),
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
      },
-     {"Intf1", "Intf3"}},
+     {"intf0", "intf2"}},
     // One board, one entry: the first accepted keeps the board; the later one is rejected
     // and accepted once the board is free.
     {"2: a second entry on a board already held is rejected",
@@ -462,16 +491,16 @@ const Sequence kSequences[] = {
      {0, 1},
      {entry("gpib0", "GPIB0", "32", "0"), entry("bench", "GPIB7", "40", "0")},
      {
-         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
-         validate("Intf2", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
-                  {"Intf1", "Intf2"}),
-         add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2", "Intf3"}),
-         validate("Intf2", 1, {}, {0, 1},
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
+                  {"intf0", "intf1"}),
+         add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1", "intf2"}),
+         validate("intf1", 1, {}, {0, 1},
                   {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
-                  {"Intf2", "Intf3"}),
+                  {"intf1", "intf2"}),
      },
-     {"Intf2", "Intf3"}},
+     {"intf1", "intf2"}},
     rejected_entry_deleted("3: a rejected entry sharing a ZERN name, deleted with release", true,
                            entry("gpib1", "GPIB0", "32", "0"), "gpib1 - Name Conflict"),
     rejected_entry_deleted("3: a rejected entry sharing a VISA name, deleted with release", true,
@@ -486,67 +515,67 @@ const Sequence kSequences[] = {
      {0},
      {without_unit(entry("gpib0", "GPIB0", "32", "0"))},
      {
-         validate("Intf1", 0, {"gpib0 - Invalid Entry"}, {}, {}, {"Intf1"},
-                  {"Intf1 gpib0 GPIB0 - 0"}),
-         edit("Intf1", refuse_missing_unit_then_raise_it, 1,
+         validate("intf0", 0, {"gpib0 - Invalid Entry"}, {}, {}, {"intf0"},
+                  {"intf0 gpib0 GPIB0 - 0"}),
+         edit("intf0", refuse_missing_unit_then_raise_it, 1,
               {"dialog: gpib0 - Invalid Logical Unit Number"}, {}, {0},
-              {"zern:gpib0", "visa:GPIB0", "lu:0"}, {"Intf1"}, {"Intf1 gpib0 GPIB0 0 0"}),
+              {"zern:gpib0", "visa:GPIB0", "lu:0"}, {"intf0"}, {"intf0 gpib0 GPIB0 0 0"}),
      },
-     {"Intf1"}},
+     {"intf0"}},
     {"4: an accepted unit of -2 raised to -1 is refused by OK",
      true,
      {0},
      {entry("gpib0", "GPIB0", "-2", "0")},
      {
-         validate("Intf1", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:-2"}, {"Intf1"},
-                  {"Intf1 gpib0 GPIB0 -2 0"}),
-         edit("Intf1",
+         validate("intf0", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:-2"}, {"intf0"},
+                  {"intf0 gpib0 GPIB0 -2 0"}),
+         edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
                 refuse_missing_unit_then_raise_it(dialog);
               },
               1, {"dialog: gpib0 - Invalid Logical Unit Number"}, {}, {0},
-              {"zern:gpib0", "visa:GPIB0", "lu:0"}, {"Intf1"}, {"Intf1 gpib0 GPIB0 0 0"}),
+              {"zern:gpib0", "visa:GPIB0", "lu:0"}, {"intf0"}, {"intf0 gpib0 GPIB0 0 0"}),
      },
-     {"Intf1"}},
+     {"intf0"}},
     {"4: a name longer than the dialog holds is never shown or written cut",
      true,
      {0},
      {entry(kName40, "GPIB0", "32", "0")},
      {
-         validate("Intf1", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"Intf1"},
-                  {"Intf1 " + kName40 + " GPIB0 32 0"}),
-         edit("Intf1",
+         validate("intf0", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"intf0"},
+                  {"intf0 " + kName40 + " GPIB0 32 0"}),
+         edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_FALSE(dialog.enabled(kIdConfigOk));
                 EXPECT_FALSE(dialog.press_enter());
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               1, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {0},
-              {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"Intf1"},
-              {"Intf1 " + kName40 + " GPIB0 32 0"}),
+              {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"intf0"},
+              {"intf0 " + kName40 + " GPIB0 32 0"}),
      },
-     {"Intf1"}},
+     {"intf0"}},
     {"4: a board number of ten characters reads as one board everywhere",
      true,
      {0, 3},
      {entry("gpib3", "GPIB3", "35", "0000000003")},
      {
-         validate("Intf1", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"Intf1"},
-                  {"Intf1 gpib3 GPIB3 35 0000000003"}),
-         edit("Intf1",
+         validate("intf0", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"intf0"},
+                  {"intf0 gpib3 GPIB3 35 0000000003"}),
+         edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB3");
                 press_ok(dialog);
               },
-              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"Intf1"},
-              {"Intf1 gpib3 GPIB3 35 3"}),
+              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"intf0"},
+              {"intf0 gpib3 GPIB3 35 3"}),
          auto_configure({" GPIB0\tgpib0"}, {0, 3},
                         {"zern:gpib0", "zern:gpib3", "visa:GPIB0", "visa:GPIB3", "lu:32", "lu:35"},
-                        {"Intf1", "Intf2"}),
-         remove("Intf1", 1, 1, {0}, kGpib0, {"Intf2"}),
+                        {"intf0", "intf1"}),
+         remove("intf0", 1, 1, {0}, kGpib0, {"intf1"}),
      },
-     {"Intf2"}},
+     {"intf1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequences));
@@ -560,7 +589,7 @@ TEST(EntrySequenceCallsTest, AcceptedEntryValidatedAgainOnlyReportsItsState) {
   ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
   bench.store.clear_calls();
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.calls, Texts{"set_entry_state(Intf1, nigpib, 1)"});
+  EXPECT_EQ(bench.store.calls, Texts{"set_entry_state(intf0, nigpib, 1)"});
   EXPECT_TRUE(bench.fake.user.boxes.empty());
 }
 

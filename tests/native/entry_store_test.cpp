@@ -28,7 +28,7 @@ TEST(FakeUtilityLibraryTest, TableRoutesToTheStoreAndLogsEveryCall) {
 
   char key[kNewEntryKeySize] = {};
   ASSERT_EQ(view.create_interface_entry(key), 1);
-  EXPECT_STREQ(key, "Intf1");
+  EXPECT_STREQ(key, "intf0");
   view.set_entry_string(key, "LU", "  -33x");
   EXPECT_EQ(view.get_entry_int(key, "LU", -1), -33);
   EXPECT_EQ(view.get_entry_int(key, "Missing", -1), -1);
@@ -40,24 +40,24 @@ TEST(FakeUtilityLibraryTest, TableRoutesToTheStoreAndLogsEveryCall) {
 
   char small[4];
   view.set_entry_string(key, "Name", "gpib12");
-  EXPECT_EQ(view.get_entry_string(key, "Name", "", small, sizeof small), 3);
+  EXPECT_EQ(view.get_entry_string(key, "Name", "", small, sizeof small), 1);  // a stored text
   EXPECT_STREQ(small, "gpi");
 
   EntryHandle handle = view.set_entry_state(key, "nigpib", 1);
   ASSERT_NE(handle, nullptr);
-  EXPECT_STREQ(entry_handle_key(handle), "Intf1");
+  EXPECT_STREQ(entry_handle_key(handle), "intf0");
   EXPECT_EQ(entry_handle_active(handle), 1);
   EXPECT_EQ(view.set_entry_state(key, "nigpib", 0), handle);
   EXPECT_EQ(entry_handle_active(handle), 0);
 
   EXPECT_EQ(store.calls,
-            (Calls{"create_interface_entry()", "set_entry_string(Intf1, LU,   -33x)",
-                   "get_entry_int(Intf1, LU, -1)", "get_entry_int(Intf1, Missing, -1)",
-                   "set_entry_value(Intf1, EnableExport, 3, [fe], 1)",
-                   "get_entry_int(Intf1, EnableExport, 0)",
-                   "set_entry_value(Intf1, EnableExport, 3, null, 0)",
-                   "set_entry_string(Intf1, Name, gpib12)", "get_entry_string(Intf1, Name, , 4)",
-                   "set_entry_state(Intf1, nigpib, 1)", "set_entry_state(Intf1, nigpib, 0)"}));
+            (Calls{"create_interface_entry()", "set_entry_string(intf0, LU,   -33x)",
+                   "get_entry_int(intf0, LU, -1)", "get_entry_int(intf0, Missing, -1)",
+                   "set_entry_value(intf0, EnableExport, 3, [fe], 1)",
+                   "get_entry_int(intf0, EnableExport, 0)",
+                   "set_entry_value(intf0, EnableExport, 3, null, 0)",
+                   "set_entry_string(intf0, Name, gpib12)", "get_entry_string(intf0, Name, , 4)",
+                   "set_entry_state(intf0, nigpib, 1)", "set_entry_state(intf0, nigpib, 0)"}));
 }
 
 TEST(FakeUtilityLibraryTest, ReservationsNameRuleAndFaults) {
@@ -118,29 +118,29 @@ TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
 
   write_entry_values(bench.context(), key.c_str(), record);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf1, Name, , 50)",
-                                   "set_entry_string(Intf1, Name, gpib3)",
-                                   "set_entry_string(Intf1, VISAName, GPIB3)",
-                                   "set_entry_string(Intf1, VISAIntfType, GPIB)",
-                                   "sync_visa_entry(0, Intf1)",
-                                   "get_entry_string(Intf1, LU, , 50)",
-                                   "set_entry_string(Intf1, LU, 35)",
-                                   "get_entry_string(Intf1, Interface, , 50)",
-                                   "set_entry_string(Intf1, Interface, nigpib)",
-                                   "set_entry_string(Intf1, BoardNumber, 3)",
-                                   "set_entry_string(Intf1, BusAddress, 7)",
-                                   "set_entry_string(Intf1, SystemController, 0)",
-                                   "set_entry_string(Intf1, StartWithRENTrue, 1)",
-                                   "set_entry_string(Intf1, IopenTimeout, 5000)",
-                                   "set_entry_string(Intf1, IrqLoopDelay, 12)",
-                                   "get_entry_int(Intf1, EnableExport, 0)",
-                                   "set_entry_value(Intf1, EnableExport, 3, [00], 1)",
-                                   "set_entry_value(Intf1, EnablePassportMapping, 3, null, 0)",
-                                   "get_entry_string(Intf1, Name, , 32)",
+                                   "get_entry_string(intf0, Name, , 50)",
+                                   "set_entry_string(intf0, Name, gpib3)",
+                                   "set_entry_string(intf0, VISAName, GPIB3)",
+                                   "set_entry_string(intf0, VISAIntfType, GPIB)",
+                                   "sync_visa_entry(0, intf0)",
+                                   "get_entry_string(intf0, LU, , 50)",
+                                   "set_entry_string(intf0, LU, 35)",
+                                   "get_entry_string(intf0, Interface, , 50)",
+                                   "set_entry_string(intf0, Interface, nigpib)",
+                                   "set_entry_string(intf0, BoardNumber, 3)",
+                                   "set_entry_string(intf0, BusAddress, 7)",
+                                   "set_entry_string(intf0, SystemController, 0)",
+                                   "set_entry_string(intf0, StartWithRENTrue, 1)",
+                                   "set_entry_string(intf0, IopenTimeout, 5000)",
+                                   "set_entry_string(intf0, IrqLoopDelay, 12)",
+                                   "get_entry_int(intf0, EnableExport, 0)",
+                                   "set_entry_value(intf0, EnableExport, 3, [00], 1)",
+                                   "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
+                                   "get_entry_string(intf0, Name, , 32)",
                                    "reserve_name(gpib3)",
-                                   "get_entry_string(Intf1, VISAName, , 32)",
+                                   "get_entry_string(intf0, VISAName, , 32)",
                                    "reserve_visa_name(GPIB3)",
-                                   "get_entry_int(Intf1, LU, -1)",
+                                   "get_entry_int(intf0, LU, -1)",
                                    "reserve_lu(35)",
                                }));
   EXPECT_EQ(bench.store.bytes(key, "EnableExport"), std::vector<uint8_t>{0});
@@ -149,16 +149,16 @@ TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
   bench.store.clear_calls();
   write_entry_values(bench.context(), key.c_str(), record);
   EXPECT_EQ(bench.store.changes(), (Calls{
-                                       "set_entry_string(Intf1, VISAName, GPIB3)",
-                                       "set_entry_string(Intf1, VISAIntfType, GPIB)",
-                                       "set_entry_string(Intf1, BoardNumber, 3)",
-                                       "set_entry_string(Intf1, BusAddress, 7)",
-                                       "set_entry_string(Intf1, SystemController, 0)",
-                                       "set_entry_string(Intf1, StartWithRENTrue, 1)",
-                                       "set_entry_string(Intf1, IopenTimeout, 5000)",
-                                       "set_entry_string(Intf1, IrqLoopDelay, 12)",
-                                       "set_entry_value(Intf1, EnableExport, 3, [00], 1)",
-                                       "set_entry_value(Intf1, EnablePassportMapping, 3, null, 0)",
+                                       "set_entry_string(intf0, VISAName, GPIB3)",
+                                       "set_entry_string(intf0, VISAIntfType, GPIB)",
+                                       "set_entry_string(intf0, BoardNumber, 3)",
+                                       "set_entry_string(intf0, BusAddress, 7)",
+                                       "set_entry_string(intf0, SystemController, 0)",
+                                       "set_entry_string(intf0, StartWithRENTrue, 1)",
+                                       "set_entry_string(intf0, IopenTimeout, 5000)",
+                                       "set_entry_string(intf0, IrqLoopDelay, 12)",
+                                       "set_entry_value(intf0, EnableExport, 3, [00], 1)",
+                                       "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
                                        "reserve_name(gpib3)",
                                        "reserve_visa_name(GPIB3)",
                                        "reserve_lu(35)",
@@ -192,8 +192,8 @@ TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndTheNameAndUnitAreReserved) {
   EXPECT_STREQ(read.visaName, "n/a");
   EXPECT_STREQ(read.visaIntfType, "");
   EXPECT_EQ(bench.store.calls_of("get_entry_string"),
-            (Calls{"get_entry_string(Intf1, Name, , 33)",
-                   "get_entry_string(Intf1, BoardNumber, , 257)"}));
+            (Calls{"get_entry_string(intf0, Name, , 33)",
+                   "get_entry_string(intf0, BoardNumber, , 257)"}));
 
   bench.store.clear_calls();
   release_entry_names(bench.context(), key.c_str());
@@ -231,7 +231,7 @@ TEST(CreateEntryTest, CreatesRegistersWritesMarksAndActivates) {
   EntryHandle handle = nullptr;
   ASSERT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 1);
   ASSERT_NE(handle, nullptr);
-  EXPECT_STREQ(entry_handle_key(handle), "Intf1");
+  EXPECT_STREQ(entry_handle_key(handle), "intf0");
   EXPECT_EQ(entry_handle_active(handle), 1);
   EXPECT_TRUE(bench.configured(3));
 
@@ -240,9 +240,9 @@ TEST(CreateEntryTest, CreatesRegistersWritesMarksAndActivates) {
   EXPECT_EQ(changes[0], "create_interface_entry()");
   EXPECT_EQ(changes[1], "set_entry_string(Aliases, nigpib, nigpib)");
   EXPECT_EQ(changes[2], std::string("set_entry_string(PARAMS, nigpib, ") + kParams + ")");
-  EXPECT_EQ(changes[3], "set_entry_string(Intf1, Name, gpib3)");
+  EXPECT_EQ(changes[3], "set_entry_string(intf0, Name, gpib3)");
   EXPECT_EQ(changes[changes.size() - 2], "reserve_lu(35)");
-  EXPECT_EQ(changes.back(), "set_entry_state(Intf1, nigpib, 1)");
+  EXPECT_EQ(changes.back(), "set_entry_state(intf0, nigpib, 1)");
   EXPECT_EQ(bench.store.text(entry_handle_key(handle), "BoardNumber"), "3");
 }
 
@@ -282,7 +282,7 @@ TEST(CreateEntryTest, BoardWithoutRowLeavesTheEntryWrittenReservedAndInactive) {
   EntryHandle handle = reinterpret_cast<EntryHandle>(&bench);
   EXPECT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 0);
   EXPECT_EQ(handle, nullptr);
-  EXPECT_EQ(bench.store.text("Intf1", "Name"), "gpib3");
+  EXPECT_EQ(bench.store.text("intf0", "Name"), "gpib3");
   EXPECT_EQ(bench.store.names.count("gpib3"), 1u);
   EXPECT_EQ(bench.store.logical_units.count(35), 1u);
   EXPECT_TRUE(bench.store.calls_of("set_entry_state").empty());
@@ -296,16 +296,16 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
   InterfaceRecord record = {};
   ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), record), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf1, Name, , 33)",
-                                   "get_entry_string(Intf1, VISAName, , 33)",
-                                   "get_entry_string(Intf1, VISAIntfType, , 5)",
-                                   "get_entry_int(Intf1, LU, -1)",
-                                   "get_entry_string(Intf1, BoardNumber, , 257)",
-                                   "get_entry_int(Intf1, BusAddress, 31)",
-                                   "get_entry_int(Intf1, SystemController, 1)",
-                                   "get_entry_int(Intf1, StartWithRENTrue, 1)",
-                                   "get_entry_int(Intf1, IopenTimeout, 10000)",
-                                   "get_entry_int(Intf1, IrqLoopDelay, 30)",
+                                   "get_entry_string(intf0, Name, , 33)",
+                                   "get_entry_string(intf0, VISAName, , 33)",
+                                   "get_entry_string(intf0, VISAIntfType, , 5)",
+                                   "get_entry_int(intf0, LU, -1)",
+                                   "get_entry_string(intf0, BoardNumber, , 257)",
+                                   "get_entry_int(intf0, BusAddress, 31)",
+                                   "get_entry_int(intf0, SystemController, 1)",
+                                   "get_entry_int(intf0, StartWithRENTrue, 1)",
+                                   "get_entry_int(intf0, IopenTimeout, 10000)",
+                                   "get_entry_int(intf0, IrqLoopDelay, 30)",
                                }));
   EXPECT_STREQ(record.visaIntfType, "GPIB");  // at most 4 characters are read back
   EXPECT_EQ(record.logicalUnit, -1);
@@ -408,7 +408,7 @@ TEST(ReservationTest, LogicalUnitIsTheIntegerReadingOfTheStoredText) {
     const std::set<int> others = bench.store.logical_units;
 
     reserve_entry_names(bench.context(), key.c_str());
-    EXPECT_EQ(bench.store.calls_of("get_entry_int"), Calls{"get_entry_int(Intf1, LU, -1)"})
+    EXPECT_EQ(bench.store.calls_of("get_entry_int"), Calls{"get_entry_int(intf0, LU, -1)"})
         << label;
     Calls expected;
     for (int unit : c.reserved) expected.push_back("reserve_lu(" + std::to_string(unit) + ")");

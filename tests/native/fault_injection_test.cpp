@@ -210,7 +210,7 @@ TEST_F(StringReadFaultTest, FailedReadsCountAsMissingTexts) {
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
   ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
   EXPECT_EQ(bench.fake.user.boxes[0].caption, "Invalid Interface Entry");
-  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(Intf1, nigpib, 0)"});
+  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(intf0, nigpib, 0)"});
 
   // Neither pass gets past the name.
   bench.store.names = {"gpib0"};
@@ -244,7 +244,7 @@ TEST_F(StringReadFaultTest, UnterminatedReadsAreCutWithinTheirBuffers) {
   ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
   EXPECT_EQ(bench.fake.user.boxes[0].caption, x31 + " - Invalid Entry");
   EXPECT_EQ(bench.store.calls_of("name_is_available"), Calls{"name_is_available(" + x31 + ")"});
-  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(Intf1, nigpib, 0)"});
+  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(intf0, nigpib, 0)"});
   EXPECT_FALSE(bench.configured(0));
 
   // The comparing reads of a write see 49 characters, never a name of the record's.
@@ -255,7 +255,7 @@ TEST_F(StringReadFaultTest, UnterminatedReadsAreCutWithinTheirBuffers) {
   written.logicalUnit = 32;
   write_entry_values(bench.context(), key.c_str(), written);
   EXPECT_EQ(bench.store.calls_of("set_entry_string").front(),
-            "set_entry_string(Intf1, Name, " + x31 + ")");
+            "set_entry_string(intf0, Name, " + x31 + ")");
 }
 
 // --- Writes that fail: the results of the store calls are not examined, so the module
@@ -279,7 +279,7 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
     EntryHandle handle = nullptr;
     EXPECT_EQ(create_entry_for_record(bench.context(), record, &handle), 1);
     ASSERT_NE(handle, nullptr);
-    EXPECT_STREQ(handle->key, "Intf1");
+    EXPECT_STREQ(handle->key, "intf0");
     EXPECT_TRUE(bench.configured(1));
     for (const std::string& call : bench.store.changes()) {
       if (call.rfind("set_entry_", 0) == 0 && call.rfind("set_entry_state", 0) != 0) {
@@ -287,7 +287,7 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
       }
     }
     if (failing) {
-      EXPECT_TRUE(bench.store.store.at("Intf1").empty());
+      EXPECT_TRUE(bench.store.store.at("intf0").empty());
       EXPECT_TRUE(bench.store.store.at("Aliases").empty());
       EXPECT_TRUE(bench.store.names.empty());
       EXPECT_TRUE(bench.store.logical_units.empty());

@@ -1,7 +1,8 @@
-// The module under both integer readings of the utility library: the fake's own (no digits
-// read as 0, a number outside the 32-bit range clamped) and tarnex32.dll's (either gives
-// the default), wherever a stored value that is not plain decimal text leads to another
-// outcome. The readings themselves are in utility_library_cases.h.
+// The module under both integer readings of the utility library: the lenient one
+// (IntReading::fake: no digits read as 0, a number outside the 32-bit range clamped) and
+// tarnex32.dll's, the fake's default (either gives the default), wherever a stored value that is
+// not plain decimal text leads to another outcome. The readings themselves are in
+// utility_library_cases.h.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -4,13 +4,12 @@
 // (tests/wine/utility_library_conformance_test.cpp).
 //
 // Each case makes a few calls through a filled 172-byte table, by the contract's own byte
-// offsets, on a library that starts empty, and shows what came back as text. Where the
-// contract fixes the answer, the case has one answer that every stand-in gives. Where it
-// leaves the answer to the library, the case names each stand-in's: the fake's (both its
-// configurations) and tarnex32.dll's. Those of the integer reading (how get_entry_int reads
-// a value that is not plain decimal text) are marked apart: the fake can read as tarnex32.dll
-// does (IntReading::tarnex32), and the module is tested under both readings
-// (integer_reading_test.cpp).
+// offsets, on a library that starts empty, and shows what came back as text. Every stand-in
+// gives tarnex32.dll's answer: the fake by default, in both its configurations. Where the
+// contract leaves the answer to the library and another answer is possible, the case names
+// the fake's option that gives the other answer (the fake's options of the same name), and
+// the answer under it; the module's tests choose an option where their point is the module
+// under the other answer (the integer reading: integer_reading_test.cpp).
 //
 // Standard C++ only besides the contract header, so that both builds compile it.
 #pragma once
@@ -81,19 +80,27 @@ class Slots {
   const UtilityEntryTable& table_;
 };
 
-// What the contract leaves to the library, if anything.
+// What the contract leaves to the library, if anything: the fake's option that gives the
+// case's other answer.
 enum class Left {
-  nothing,      // the contract fixes the answer: one for every stand-in
-  int_reading,  // how get_entry_int reads what is not plain decimal text
-  library,      // another choice of the library's (a result the module ignores, the key's form)
+  nothing,       // the contract fixes the answer: one for every stand-in
+  library,       // left to the library, but every stand-in answers alike
+  int_reading,   // IntReading::fake: how get_entry_int reads what is not plain decimal text
+  new_keys,      // NewKeys::from_Intf1: the keys create_interface_entry makes
+  value_names,   // ValueNames::exact_case: whether value names compare regardless of case
+  text_results,  // TextResults::length: what get_entry_string answers
+  writes,        // Writes::any: which writes the store takes
+  handles,       // Handles::any_key: the handle records set_entry_state answers
+  reservations,  // Reservations::always_one: what the reservation slots answer
+  visa,          // visa_config_answer = 1, sync_visa_answer = 0: the VISA slots' answers
 };
 
 struct Case {
   const char* label;
   Left left;
   std::function<std::string(const Slots&)> run;
-  const char* fake;      // the fake's answer, in both configurations
-  const char* tarnex32;  // tarnex32.dll's answer
+  const char* tarnex32;  // tarnex32.dll's answer, and the fake's by default
+  const char* other;     // the fake's answer under the option of left (tarnex32 for none)
 };
 
 namespace cases {
@@ -102,13 +109,19 @@ inline Case fixed(const char* label, std::function<std::string(const Slots&)> ru
                   const char* answer) {
   return Case{label, Left::nothing, std::move(run), answer, answer};
 }
-inline Case reading(const char* label, std::function<std::string(const Slots&)> run,
-                    const char* fake, const char* tarnex32) {
-  return Case{label, Left::int_reading, std::move(run), fake, tarnex32};
+// Left to the library; every stand-in answers alike.
+inline Case alike(const char* label, std::function<std::string(const Slots&)> run,
+                  const char* answer) {
+  return Case{label, Left::library, std::move(run), answer, answer};
 }
-inline Case left(const char* label, std::function<std::string(const Slots&)> run, const char* fake,
-                 const char* tarnex32) {
-  return Case{label, Left::library, std::move(run), fake, tarnex32};
+// Left to the library: tarnex32.dll's answer, and the other under the option of left.
+inline Case left(Left option, const char* label, std::function<std::string(const Slots&)> run,
+                 const char* tarnex32, const char* other) {
+  return Case{label, option, std::move(run), tarnex32, other};
+}
+inline Case reading(const char* label, std::function<std::string(const Slots&)> run,
+                    const char* other, const char* tarnex32) {
+  return left(Left::int_reading, label, std::move(run), tarnex32, other);
 }
 
 // A new entry's key; "(no NUL)" when the 20-byte buffer holds none, "(failed)" on answer 0.
@@ -229,13 +242,13 @@ inline const std::vector<Case>& utility_library_cases() {
       reading("int: two stored bytes 01 02", int_of_bytes({1, 2}, -99), "513", "-99"),
       reading("int: four stored bytes 01 00 00 00", int_of_bytes({1, 0, 0, 0}, -99), "1", "-99"),
       left(
-          "int: value names differ in case (\"LU\" stored, \"lu\" read)",
+          Left::value_names, "int: value names differ in case (\"LU\" stored, \"lu\" read)",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             slots.set_entry_string(key.c_str(), "LU", "32");
             return number(slots.get_entry_int(key.c_str(), "lu", -99));
           },
-          "-99", "32"),
+          "32", "-99"),
 
       // --- get_entry_string: texts and buffer sizes ----------------------------------------
       fixed("text: size 64 holds it whole", text_read("abcdefghij", "", 64), "abcdefghij"),
@@ -259,8 +272,8 @@ inline const std::vector<Case>& utility_library_cases() {
             return std::string(buffer);
           },
           "gpib7"),
-      left("text: a null default", text_read(nullptr, nullptr, 8), "", ""),
-      left(
+      alike("text: a null default", text_read(nullptr, nullptr, 8), ""),
+      alike(
           "text: a binary value reads as missing",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
@@ -271,18 +284,21 @@ inline const std::vector<Case>& utility_library_cases() {
             slots.get_entry_string(key.c_str(), "Name", "dflt", buffer, sizeof buffer);
             return std::string(buffer);
           },
-          "dflt", "dflt"),
-      left("text: the result for a stored text", text_read("abcdefghij", "", 64, true), "10", "1"),
-      left("text: the result for a cut text", text_read("abcdefghij", "", 5, true), "4", "1"),
-      left("text: the result for the default", text_read(nullptr, "dflt", 64, true), "4", "0"),
-      left(
+          "dflt"),
+      left(Left::text_results, "text: the result for a stored text",
+           text_read("abcdefghij", "", 64, true), "1", "10"),
+      left(Left::text_results, "text: the result for a cut text",
+           text_read("abcdefghij", "", 5, true), "1", "4"),
+      left(Left::text_results, "text: the result for the default",
+           text_read(nullptr, "dflt", 64, true), "0", "4"),
+      alike(
           "text: the result for a null buffer",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             slots.set_entry_string(key.c_str(), "Name", "gpib0");
             return number(slots.get_entry_string(key.c_str(), "Name", "", nullptr, 16));
           },
-          "0", "0"),
+          "0"),
 
       // --- set_entry_value: one byte, clearing ---------------------------------------------
       fixed(
@@ -297,15 +313,15 @@ inline const std::vector<Case>& utility_library_cases() {
                    number(slots.get_entry_int(key.c_str(), "EnablePassportMapping", -1));
           },
           "1 -1"),
-      left(
+      alike(
           "value: clearing a value that is not there",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             return number(slots.set_entry_value(key.c_str(), "Absent", 3, nullptr, 0));
           },
-          "1", "1"),
+          "1"),
       left(
-          "value: no data for size 1 (result, then the integer)",
+          Left::writes, "value: no data for size 1 (result, then the integer)",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             const uint8_t one = 1;
@@ -314,9 +330,9 @@ inline const std::vector<Case>& utility_library_cases() {
             return number(result) + " " +
                    number(slots.get_entry_int(key.c_str(), "EnableExport", -1));
           },
-          "1 -1", "0 1"),
+          "0 1", "1 -1"),
       left(
-          "value: a type code other than 3 (result, then the integer)",
+          Left::writes, "value: a type code other than 3 (result, then the integer)",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             const uint8_t x = 'x';
@@ -324,8 +340,8 @@ inline const std::vector<Case>& utility_library_cases() {
             return number(result) + " " +
                    number(slots.get_entry_int(key.c_str(), "EnableExport", -1));
           },
-          "1 120", "0 -1"),
-      left(
+          "0 -1", "1 120"),
+      alike(
           "value: a byte written over a text",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
@@ -334,12 +350,12 @@ inline const std::vector<Case>& utility_library_cases() {
             slots.set_entry_value(key.c_str(), "EnableExport", 3, &seven, 1);
             return number(slots.get_entry_int(key.c_str(), "EnableExport", -1));
           },
-          "7", "7"),
+          "7"),
 
       // --- Entries: creation, removal, the fixed keys --------------------------------------
       left(
-          "entry: the first key made", [](const Slots& slots) { return new_entry(slots); }, "Intf1",
-          "intf0"),
+          Left::new_keys, "entry: the first key made",
+          [](const Slots& slots) { return new_entry(slots); }, "intf0", "Intf1"),
       fixed(
           "entry: two creations make two keys",
           [](const Slots& slots) {
@@ -382,22 +398,22 @@ inline const std::vector<Case>& utility_library_cases() {
             return std::string(buffer) + "|";
           },
           "|"),
-      left(
+      alike(
           "entry: purge and remove of a key not stored",
           [](const Slots& slots) {
             return number(slots.purge_entry("NoSuchKey")) + " " +
                    number(slots.remove_entry("NoSuchKey"));
           },
-          "0 0", "0 0"),
+          "0 0"),
       left(
-          "entry: a write after removal",
+          Left::writes, "entry: a write after removal",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             slots.purge_entry(key.c_str());
             slots.remove_entry(key.c_str());
             return number(slots.set_entry_string(key.c_str(), "Name", "ghost"));
           },
-          "1", "0"),
+          "0", "1"),
       fixed(
           "entry: \"Aliases\" takes the driver's alias",
           [](const Slots& slots) {
@@ -452,22 +468,22 @@ inline const std::vector<Case>& utility_library_cases() {
           },
           "same 1"),
       left(
-          "handle: a key that is not stored",
+          Left::handles, "handle: a key that is not stored",
           [](const Slots& slots) {
             return std::string(
                 slots.set_entry_state("NoSuchKey", "nigpib", 1) == nullptr ? "null" : "record");
           },
-          "record", "null"),
+          "null", "record"),
       left(
-          "handle: state 2",
+          Left::handles, "handle: state 2",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             void* handle = slots.set_entry_state(key.c_str(), "nigpib", 2);
             return handle == nullptr ? std::string("null") : number(active_flag(handle));
           },
-          "0", "1"),
+          "1", "0"),
       left(
-          "handle: the flag after purge and remove",
+          Left::handles, "handle: the flag after purge and remove",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             void* handle = slots.set_entry_state(key.c_str(), "nigpib", 1);
@@ -475,7 +491,7 @@ inline const std::vector<Case>& utility_library_cases() {
             slots.remove_entry(key.c_str());
             return handle == nullptr ? std::string("null") : number(active_flag(handle));
           },
-          "1", "0"),
+          "0", "1"),
 
       // --- Reservations ------------------------------------------------------------------
       fixed(
@@ -544,65 +560,65 @@ inline const std::vector<Case>& utility_library_cases() {
           },
           "1"),
       left(
-          "reservation: results of reserve and of releasing what is free",
+          Left::reservations, "reservation: results of reserve and of releasing what is free",
           [](const Slots& slots) {
             return number(slots.reserve_name("gpib0")) + " " + number(slots.release_name("gpib9")) +
                    " " + number(slots.reserve_lu(32)) + " " + number(slots.release_lu(99));
           },
-          "1 1 1 1", "1 0 1 0"),
+          "1 0 1 0", "1 1 1 1"),
       left(
-          "reservation: an empty name, free and then reserved",
+          Left::reservations, "reservation: an empty name, free and then reserved",
           [](const Slots& slots) {
             std::string seen = number(slots.name_is_available(""));
             slots.reserve_name("");
             return seen + " " + number(slots.name_is_available(""));
           },
-          "1 0", "0 0"),
+          "0 0", "1 0"),
       left(
-          "reservation: a name of 300 characters, free and then reserved",
+          Left::reservations, "reservation: a name of 300 characters, free and then reserved",
           [](const Slots& slots) {
             std::string seen = number(slots.name_is_available(k300.c_str()));
             slots.reserve_name(k300.c_str());
             return seen + " " + number(slots.name_is_available(k300.c_str()));
           },
-          "1 0", "0 0"),
+          "0 0", "1 0"),
 
       // --- name_is_valid: the library's rule, the same in every stand-in --------------------
-      left("name: gpib0", name_valid("gpib0"), "1", "1"),
-      left("name: G", name_valid("G"), "1", "1"),
-      left("name: a1b2c3", name_valid("a1b2c3"), "1", "1"),
-      left("name: G1b2", name_valid("G1b2"), "1", "1"),
-      left("name: 31 characters", name_valid(k31), "1", "1"),
-      left("name: 32 characters", name_valid(k32), "0", "0"),
-      left("name: empty", name_valid(""), "0", "0"),
-      left("name: 0gpib (a digit first)", name_valid("0gpib"), "0", "0"),
-      left("name: gpib_0", name_valid("gpib_0"), "0", "0"),
-      left("name: gpib 0", name_valid("gpib 0"), "0", "0"),
-      left("name: gpib-0", name_valid("gpib-0"), "0", "0"),
-      left("name: a letter beyond ASCII first", name_valid("\xe9t"), "0", "0"),
-      left(
+      alike("name: gpib0", name_valid("gpib0"), "1"),
+      alike("name: G", name_valid("G"), "1"),
+      alike("name: a1b2c3", name_valid("a1b2c3"), "1"),
+      alike("name: G1b2", name_valid("G1b2"), "1"),
+      alike("name: 31 characters", name_valid(k31), "1"),
+      alike("name: 32 characters", name_valid(k32), "0"),
+      alike("name: empty", name_valid(""), "0"),
+      alike("name: 0gpib (a digit first)", name_valid("0gpib"), "0"),
+      alike("name: gpib_0", name_valid("gpib_0"), "0"),
+      alike("name: gpib 0", name_valid("gpib 0"), "0"),
+      alike("name: gpib-0", name_valid("gpib-0"), "0"),
+      alike("name: a letter beyond ASCII first", name_valid("\xe9t"), "0"),
+      alike(
           "name: null",
-          [](const Slots& slots) { return number(slots.name_is_valid(nullptr) != 0); }, "0", "0"),
+          [](const Slots& slots) { return number(slots.name_is_valid(nullptr) != 0); }, "0"),
 
       // --- The VISA slots ----------------------------------------------------------------
       left(
-          "visa: configuration available without a VISA name",
+          Left::visa, "visa: configuration available without a VISA name",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             return number(
                 slots.visa_config_available(slots.set_entry_state(key.c_str(), "nigpib", 1)));
           },
-          "1", "0"),
+          "0", "1"),
       left(
-          "visa: configuration available with VISA name n/a",
+          Left::visa, "visa: configuration available with VISA name n/a",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             slots.set_entry_string(key.c_str(), "VISAName", "n/a");
             return number(
                 slots.visa_config_available(slots.set_entry_state(key.c_str(), "nigpib", 1)));
           },
-          "1", "0"),
-      left(
+          "0", "1"),
+      alike(
           "visa: configuration available with VISA name GPIB0",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
@@ -610,14 +626,14 @@ inline const std::vector<Case>& utility_library_cases() {
             return number(
                 slots.visa_config_available(slots.set_entry_state(key.c_str(), "nigpib", 1)));
           },
-          "1", "1"),
+          "1"),
       left(
-          "visa: the result of sync_visa_entry",
+          Left::visa, "visa: the result of sync_visa_entry",
           [](const Slots& slots) {
             const std::string key = new_entry(slots);
             return number(slots.sync_visa_entry(0, key.c_str()));
           },
-          "0", "1"),
+          "1", "0"),
   };
   return kCases;
 }

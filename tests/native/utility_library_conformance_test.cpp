@@ -1,9 +1,12 @@
 // The table of utility-library answers (utility_library_cases.h) against the fake in both its
-// configurations; tests/wine runs the same table against tarnex32.dll.
+// configurations and under each of its options; tests/wine runs the same table against
+// tarnex32.dll.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "fake_utility_library.h"
 #include "utility_library_cases.h"
@@ -29,14 +32,14 @@ void expect_answers(Setup setup, Expected expected) {
   }
 }
 
-TEST(UtilityLibraryConformanceTest, TheFakeGivesItsAnswers) {
+TEST(UtilityLibraryConformanceTest, TheFakeAnswersAsTarnex32) {
   expect_answers<fakes::FakeUtilityLibrary>([](fakes::FakeUtilityLibrary&) {},
-                                            [](const Case& c) { return c.fake; });
+                                            [](const Case& c) { return c.tarnex32; });
 }
 
 TEST(UtilityLibraryConformanceTest, TheFastConfigurationAnswersAsTheFakeWithoutALog) {
   expect_answers<fakes::FastUtilityLibrary>([](fakes::FastUtilityLibrary&) {},
-                                            [](const Case& c) { return c.fake; });
+                                            [](const Case& c) { return c.tarnex32; });
 
   fakes::FastUtilityLibrary library;
   UtilityEntryTable table{};
@@ -46,12 +49,28 @@ TEST(UtilityLibraryConformanceTest, TheFastConfigurationAnswersAsTheFakeWithoutA
   EXPECT_GT(library.call_count, 0u);
 }
 
-// Read as tarnex32.dll reads, the fake answers every integer-reading case as tarnex32.dll
-// does, and every other case as before.
-TEST(UtilityLibraryConformanceTest, TheFakeReadingAsTarnex32GivesItsIntegerAnswers) {
-  expect_answers<fakes::FakeUtilityLibrary>(
-      [](fakes::FakeUtilityLibrary& library) { library.int_reading = fakes::IntReading::tarnex32; },
-      [](const Case& c) { return c.left == Left::int_reading ? c.tarnex32 : c.fake; });
+// Each option gives the other answer in its own cases and changes no other case.
+TEST(UtilityLibraryConformanceTest, EachOptionGivesTheOtherAnswerOfItsCases) {
+  using Library = fakes::FakeUtilityLibrary;
+  const std::pair<Left, std::function<void(Library&)>> kOptions[] = {
+      {Left::int_reading, [](Library& l) { l.int_reading = fakes::IntReading::fake; }},
+      {Left::new_keys, [](Library& l) { l.new_keys = fakes::NewKeys::from_Intf1; }},
+      {Left::value_names, [](Library& l) { l.value_names = fakes::ValueNames::exact_case; }},
+      {Left::text_results, [](Library& l) { l.text_results = fakes::TextResults::length; }},
+      {Left::writes, [](Library& l) { l.writes = fakes::Writes::any; }},
+      {Left::handles, [](Library& l) { l.handles = fakes::Handles::any_key; }},
+      {Left::reservations, [](Library& l) { l.reservations = fakes::Reservations::always_one; }},
+      {Left::visa,
+       [](Library& l) {
+         l.visa_config_answer = 1;
+         l.sync_visa_answer = 0;
+       }},
+  };
+  for (const auto& [option, set] : kOptions) {
+    SCOPED_TRACE(static_cast<int>(option));
+    expect_answers<Library>(
+        set, [option = option](const Case& c) { return c.left == option ? c.other : c.tarnex32; });
+  }
 }
 
 // A failure names its case by label: no two cases share one.

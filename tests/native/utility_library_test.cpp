@@ -22,7 +22,7 @@ int BRISEL_CDECL reserve_lu_probe(int lu) {
 
 int BRISEL_CDECL fake_get_entry_points(UtilityEntryTable* table) {
   g_size_seen = table->size;
-  table->slots[utility_slot_index(kReserveLuOffset)] = reinterpret_cast<void*>(&reserve_lu_probe);
+  put_utility_slot<kReserveLuOffset>(*table, &reserve_lu_probe);
   return g_answer;
 }
 

@@ -198,7 +198,7 @@ TEST(ValidateEntryFlowTest, NoNameIsRejectedBeforeAnyOtherValueIsRead) {
   const std::string key = bench.store.add_entry(without({"Name"}));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
   EXPECT_EQ(bench.store.calls,
-            (Calls{"get_entry_string(Intf1, Name, , 32)", "set_entry_state(Intf1, nigpib, 0)"}));
+            (Calls{"get_entry_string(intf0, Name, , 32)", "set_entry_state(intf0, nigpib, 0)"}));
 }
 
 TEST(ValidateEntryFlowTest, AcceptanceSequence) {
@@ -209,31 +209,31 @@ TEST(ValidateEntryFlowTest, AcceptanceSequence) {
   bench.store.put_bytes(key, "EnablePassportMapping", {1, 2});
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
   EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(Intf1, Name, , 32)",
+                                   "get_entry_string(intf0, Name, , 32)",
                                    "name_is_valid(gpib0)",
                                    "name_is_available(gpib0)",
-                                   "get_entry_string(Intf1, VISAName, , 32)",
+                                   "get_entry_string(intf0, VISAName, , 32)",
                                    "visa_name_is_available(GPIB0)",
-                                   "get_entry_string(Intf1, VISAIntfType, , 5)",
-                                   "sync_visa_entry(0, Intf1)",
-                                   "get_entry_int(Intf1, LU, -1)",
+                                   "get_entry_string(intf0, VISAIntfType, , 5)",
+                                   "sync_visa_entry(0, intf0)",
+                                   "get_entry_int(intf0, LU, -1)",
                                    "lu_is_available(32)",
-                                   "get_entry_string(Intf1, BusAddress, , 256)",
-                                   "get_entry_string(Intf1, SystemController, , 256)",
-                                   "get_entry_string(Intf1, StartWithRENTrue, , 256)",
-                                   "get_entry_string(Intf1, IopenTimeout, , 256)",
-                                   "get_entry_string(Intf1, IrqLoopDelay, , 256)",
-                                   "get_entry_string(Intf1, BoardNumber, , 257)",
-                                   "get_entry_string(Intf1, Name, , 32)",
+                                   "get_entry_string(intf0, BusAddress, , 256)",
+                                   "get_entry_string(intf0, SystemController, , 256)",
+                                   "get_entry_string(intf0, StartWithRENTrue, , 256)",
+                                   "get_entry_string(intf0, IopenTimeout, , 256)",
+                                   "get_entry_string(intf0, IrqLoopDelay, , 256)",
+                                   "get_entry_string(intf0, BoardNumber, , 257)",
+                                   "get_entry_string(intf0, Name, , 32)",
                                    "reserve_name(gpib0)",
-                                   "get_entry_string(Intf1, VISAName, , 32)",
+                                   "get_entry_string(intf0, VISAName, , 32)",
                                    "reserve_visa_name(GPIB0)",
-                                   "get_entry_int(Intf1, LU, -1)",
+                                   "get_entry_int(intf0, LU, -1)",
                                    "reserve_lu(32)",
-                                   "set_entry_state(Intf1, nigpib, 1)",
-                                   "get_entry_int(Intf1, EnableExport, 0)",
-                                   "set_entry_value(Intf1, EnableExport, 3, [01], 1)",
-                                   "set_entry_value(Intf1, EnablePassportMapping, 3, null, 0)",
+                                   "set_entry_state(intf0, nigpib, 1)",
+                                   "get_entry_int(intf0, EnableExport, 0)",
+                                   "set_entry_value(intf0, EnableExport, 3, [01], 1)",
+                                   "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
                                }));
   EXPECT_FALSE(bench.store.has_value(key, "EnablePassportMapping"));
   EXPECT_TRUE(bench.configured(0));
@@ -248,7 +248,7 @@ TEST(ValidateEntryFlowTest, MissingVisaValuesAreMendedWithTheLowestFreeName) {
   EXPECT_EQ(bench.store.text(key, "VISAName"), "GPIB2");
   EXPECT_EQ(bench.store.text(key, "VISAIntfType"), "GPIB");
   EXPECT_EQ(bench.store.visa_names.count("GPIB2"), 1u);
-  EXPECT_EQ(bench.store.calls_of("sync_visa_entry"), (Calls{"sync_visa_entry(0, Intf1)"}));
+  EXPECT_EQ(bench.store.calls_of("sync_visa_entry"), (Calls{"sync_visa_entry(0, intf0)"}));
 }
 
 TEST(ValidateEntryFlowTest, MendsStayWhenALaterCheckRejects) {
@@ -334,7 +334,7 @@ TEST(ValidateEntryOrderTest, TwoEntriesOnOneBoard) {
             "already uses.  Only 1 configuration entry can exist for each interface.  Please "
             "remove one of the two interface entries to correct the problem. ");
   EXPECT_EQ(bench.fake.user.boxes[0].style, 0x2030u);
-  EXPECT_EQ(bench.store.changes(), (Calls{"set_entry_state(Intf2, nigpib, 0)"}));
+  EXPECT_EQ(bench.store.changes(), (Calls{"set_entry_state(intf1, nigpib, 0)"}));
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
   EXPECT_TRUE(bench.configured(0));
 }

@@ -76,15 +76,9 @@ class DialogsEditTest : public WineTest {
   }
 
   // Another interface of the suite holds this name, VISA name or logical unit.
-  void reserve_name(const char* name) {
-    reinterpret_cast<NameFn>(utility_.slots[utility_slot_index(kReserveNameOffset)])(name);
-  }
-  void reserve_visa_name(const char* name) {
-    reinterpret_cast<NameFn>(utility_.slots[utility_slot_index(kReserveVisaNameOffset)])(name);
-  }
-  void reserve_lu(int unit) {
-    reinterpret_cast<LuFn>(utility_.slots[utility_slot_index(kReserveLuOffset)])(unit);
-  }
+  void reserve_name(const char* name) { utility_slot<kReserveNameOffset>(utility_)(name); }
+  void reserve_visa_name(const char* name) { utility_slot<kReserveVisaNameOffset>(utility_)(name); }
+  void reserve_lu(int unit) { utility_slot<kReserveLuOffset>(utility_)(unit); }
 
   void update(int flags = 0) {
     ASSERT_TRUE(user.ok());

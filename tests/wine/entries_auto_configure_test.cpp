@@ -107,8 +107,8 @@ TEST_F(AutoConfigureTest, NamesAndLogicalUnitsInUseAreSkipped) {
   UtilityEntryTable table{};
   table.size = kUtilityEntryTableSize;
   ASSERT_EQ(fill_table(&table), 0);
-  reinterpret_cast<NameFn>(table.slots[utility_slot_index(kReserveNameOffset)])("gpib1");
-  reinterpret_cast<LuFn>(table.slots[utility_slot_index(kReserveLuOffset)])(32);
+  utility_slot<kReserveNameOffset>(table)("gpib1");
+  utility_slot<kReserveLuOffset>(table)(32);
 
   EXPECT_EQ(auto_configure(), 0);
 

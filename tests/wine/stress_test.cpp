@@ -174,9 +174,9 @@ class StressTest : public EntriesTest {
     table_.size = kUtilityEntryTableSize;
     ASSERT_EQ(fill(&table_), 0);
   }
-  template <typename Fn>
-  Fn slot(int offset) const {
-    return reinterpret_cast<Fn>(table_.slots[utility_slot_index(offset)]);
+  template <int Offset>
+  UtilitySlotFn<Offset> slot() const {
+    return utility_slot<Offset>(table_);
   }
 
   // --- The model: our entries, stored foreign entries, other held values ---------------
@@ -372,24 +372,24 @@ class StressTest : public EntriesTest {
       case 0: {
         const std::string name = "gpib" + std::to_string(n);
         if (loose_names_.size() >= 3 || name_held(name)) return;
-        ASSERT_EQ(slot<NameFn>(kNameIsAvailableOffset)(name.c_str()), 1) << name;
-        ASSERT_EQ(slot<NameFn>(kReserveNameOffset)(name.c_str()), 1) << name;
+        ASSERT_EQ(slot<kNameIsAvailableOffset>()(name.c_str()), 1) << name;
+        ASSERT_EQ(slot<kReserveNameOffset>()(name.c_str()), 1) << name;
         loose_names_.insert(name);
         break;
       }
       case 1: {
         const std::string name = "GPIB" + std::to_string(n);
         if (loose_visa_names_.size() >= 3 || visa_name_held(name)) return;
-        ASSERT_EQ(slot<NameFn>(kVisaNameIsAvailableOffset)(name.c_str()), 1) << name;
-        ASSERT_EQ(slot<NameFn>(kReserveVisaNameOffset)(name.c_str()), 1) << name;
+        ASSERT_EQ(slot<kVisaNameIsAvailableOffset>()(name.c_str()), 1) << name;
+        ASSERT_EQ(slot<kReserveVisaNameOffset>()(name.c_str()), 1) << name;
         loose_visa_names_.insert(name);
         break;
       }
       default: {
         const int lu = 32 + n;
         if (loose_lus_.size() >= 3 || lu_held(lu)) return;
-        ASSERT_EQ(slot<LuFn>(kLuIsAvailableOffset)(lu), 1) << lu;
-        ASSERT_EQ(slot<LuFn>(kReserveLuOffset)(lu), 1) << lu;
+        ASSERT_EQ(slot<kLuIsAvailableOffset>()(lu), 1) << lu;
+        ASSERT_EQ(slot<kReserveLuOffset>()(lu), 1) << lu;
         loose_lus_.insert(lu);
         break;
       }
@@ -411,7 +411,7 @@ class StressTest : public EntriesTest {
         {
           const std::string name =
               pick(loose_names_, dice_.below(static_cast<int>(loose_names_.size())));
-          ASSERT_EQ(slot<NameFn>(kReleaseNameOffset)(name.c_str()), 1) << name;
+          ASSERT_EQ(slot<kReleaseNameOffset>()(name.c_str()), 1) << name;
           loose_names_.erase(name);
         }
         break;
@@ -420,7 +420,7 @@ class StressTest : public EntriesTest {
         {
           const std::string name =
               pick(loose_visa_names_, dice_.below(static_cast<int>(loose_visa_names_.size())));
-          ASSERT_EQ(slot<NameFn>(kReleaseVisaNameOffset)(name.c_str()), 1) << name;
+          ASSERT_EQ(slot<kReleaseVisaNameOffset>()(name.c_str()), 1) << name;
           loose_visa_names_.erase(name);
         }
         break;
@@ -428,7 +428,7 @@ class StressTest : public EntriesTest {
         if (loose_lus_.empty()) return;
         {
           const int lu = pick(loose_lus_, dice_.below(static_cast<int>(loose_lus_.size())));
-          ASSERT_EQ(slot<LuFn>(kReleaseLuOffset)(lu), 1) << lu;
+          ASSERT_EQ(slot<kReleaseLuOffset>()(lu), 1) << lu;
           loose_lus_.erase(lu);
         }
         break;
@@ -437,9 +437,9 @@ class StressTest : public EntriesTest {
   }
 
   void reserve_held(const HeldValues& values) {
-    ASSERT_EQ(slot<NameFn>(kReserveNameOffset)(values.name.c_str()), 1);
-    ASSERT_EQ(slot<NameFn>(kReserveVisaNameOffset)(values.visa_name.c_str()), 1);
-    ASSERT_EQ(slot<LuFn>(kReserveLuOffset)(values.lu), 1);
+    ASSERT_EQ(slot<kReserveNameOffset>()(values.name.c_str()), 1);
+    ASSERT_EQ(slot<kReserveVisaNameOffset>()(values.visa_name.c_str()), 1);
+    ASSERT_EQ(slot<kReserveLuOffset>()(values.lu), 1);
   }
 
   // Another driver's plug-in stores an interface of its own, in the lowest free key, with a
@@ -455,14 +455,14 @@ class StressTest : public EntriesTest {
     const HeldValues values{"gpib" + std::to_string(n), "GPIB" + std::to_string(n), lu};
 
     char key[kNewEntryKeySize] = {};
-    ASSERT_EQ(slot<CreateInterfaceEntryFn>(kCreateInterfaceEntryOffset)(key), 1);
+    ASSERT_EQ(slot<kCreateInterfaceEntryOffset>()(key), 1);
     ASSERT_EQ(std::string(key), next_free_key(stored_keys_of_model()));
-    auto set_text = slot<SetEntryStringFn>(kSetEntryStringOffset);
+    auto set_text = slot<kSetEntryStringOffset>();
     ASSERT_EQ(set_text(key, "Name", values.name.c_str()), 1);
     ASSERT_EQ(set_text(key, "VISAName", values.visa_name.c_str()), 1);
     ASSERT_EQ(set_text(key, "LU", std::to_string(values.lu).c_str()), 1);
     ASSERT_EQ(set_text(key, "Interface", kForeignDriver), 1);
-    ASSERT_NE(slot<SetEntryStateFn>(kSetEntryStateOffset)(key, kForeignDriver, 1), nullptr);
+    ASSERT_NE(slot<kSetEntryStateOffset>()(key, kForeignDriver, 1), nullptr);
     ASSERT_NO_FATAL_FAILURE(reserve_held(values));
     foreign_[key] = values;
     ++foreign_operations_;
@@ -474,11 +474,11 @@ class StressTest : public EntriesTest {
     std::advance(it, dice_.below(static_cast<int>(foreign_.size())));
     const std::string key = it->first;
     const HeldValues values = it->second;
-    ASSERT_EQ(slot<NameFn>(kReleaseNameOffset)(values.name.c_str()), 1);
-    ASSERT_EQ(slot<NameFn>(kReleaseVisaNameOffset)(values.visa_name.c_str()), 1);
-    ASSERT_EQ(slot<LuFn>(kReleaseLuOffset)(values.lu), 1);
-    ASSERT_EQ(slot<KeyFn>(kPurgeEntryOffset)(key.c_str()), 1);
-    ASSERT_EQ(slot<KeyFn>(kRemoveEntryOffset)(key.c_str()), 1);
+    ASSERT_EQ(slot<kReleaseNameOffset>()(values.name.c_str()), 1);
+    ASSERT_EQ(slot<kReleaseVisaNameOffset>()(values.visa_name.c_str()), 1);
+    ASSERT_EQ(slot<kReleaseLuOffset>()(values.lu), 1);
+    ASSERT_EQ(slot<kPurgeEntryOffset>()(key.c_str()), 1);
+    ASSERT_EQ(slot<kRemoveEntryOffset>()(key.c_str()), 1);
     foreign_.erase(key);
     ++foreign_operations_;
   }
@@ -537,11 +537,11 @@ class StressTest : public EntriesTest {
       conflict = take_a_value_of_ours(static_cast<Conflict>(rejected_ % 3));
       conflict_due_ = false;
     }
-    for (const std::string& name : loose_names_) slot<NameFn>(kReserveNameOffset)(name.c_str());
+    for (const std::string& name : loose_names_) slot<kReserveNameOffset>()(name.c_str());
     for (const std::string& name : loose_visa_names_) {
-      slot<NameFn>(kReserveVisaNameOffset)(name.c_str());
+      slot<kReserveVisaNameOffset>()(name.c_str());
     }
-    for (int lu : loose_lus_) slot<LuFn>(kReserveLuOffset)(lu);
+    for (int lu : loose_lus_) slot<kReserveLuOffset>()(lu);
 
     // The module's entries as the host finds them: by their stored driver, in key order.
     std::vector<std::string> listed;

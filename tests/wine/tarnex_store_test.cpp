@@ -100,9 +100,9 @@ class TarnexStoreTest : public ::testing::Test {
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\BriselTests");  // only goes once empty
   }
 
-  template <typename Function>
-  Function slot(int offset) {
-    return reinterpret_cast<Function>(table_.slots[utility_slot_index(offset)]);
+  template <int Offset>
+  UtilitySlotFn<Offset> slot() {
+    return utility_slot<Offset>(table_);
   }
 
   template <typename Function>
@@ -113,30 +113,30 @@ class TarnexStoreTest : public ::testing::Test {
   std::string create() {
     char key[kNewEntryKeySize];
     std::memset(key, 'x', sizeof key);
-    if (slot<CreateInterfaceEntryFn>(kCreateInterfaceEntryOffset)(key) == 0) return "";
+    if (slot<kCreateInterfaceEntryOffset>()(key) == 0) return "";
     EXPECT_NE(std::memchr(key, '\0', sizeof key), nullptr);
     return key;
   }
 
   std::string get_string(const char* key, const char* value, int size = 64) {
     std::vector<char> buffer(size, 'x');
-    slot<GetEntryStringFn>(kGetEntryStringOffset)(key, value, "", buffer.data(), size);
+    slot<kGetEntryStringOffset>()(key, value, "", buffer.data(), size);
     return buffer.data();
   }
   int set_string(const char* key, const char* value, const char* text) {
-    return slot<SetEntryStringFn>(kSetEntryStringOffset)(key, value, text);
+    return slot<kSetEntryStringOffset>()(key, value, text);
   }
   int set_value(const char* key, const char* value, const void* data, int size) {
-    return slot<SetEntryValueFn>(kSetEntryValueOffset)(key, value, kRegistryBinaryType, data, size);
+    return slot<kSetEntryValueOffset>()(key, value, kRegistryBinaryType, data, size);
   }
   int get_int(const char* key, const char* value, int dflt) {
-    return slot<GetEntryIntFn>(kGetEntryIntOffset)(key, value, dflt);
+    return slot<kGetEntryIntOffset>()(key, value, dflt);
   }
   EntryHandle set_state(const char* key, const char* driver, int state) {
-    return slot<SetEntryStateFn>(kSetEntryStateOffset)(key, driver, state);
+    return slot<kSetEntryStateOffset>()(key, driver, state);
   }
-  int purge(const char* key) { return slot<KeyFn>(kPurgeEntryOffset)(key); }
-  int remove(const char* key) { return slot<KeyFn>(kRemoveEntryOffset)(key); }
+  int purge(const char* key) { return slot<kPurgeEntryOffset>()(key); }
+  int remove(const char* key) { return slot<kRemoveEntryOffset>()(key); }
 
   std::vector<std::string> listed(const char* driver) {
     std::vector<std::string> keys;
@@ -176,7 +176,8 @@ TEST_F(TarnexStoreTest, FillsEveryTableSlotOnlyForTheRightSizeWord) {
   for (void* function : table_.slots) EXPECT_NE(function, nullptr);
   // Slots the plug-in never calls answer 0.
   for (int offset : {4, 12, 16, 20, 68, 76, 80, 96, 100, 104, 112, 128, 160, 168}) {
-    EXPECT_EQ(slot<int(BRISEL_CDECL*)(void)>(offset)(), 0) << offset;
+    using UnusedFn = int(BRISEL_CDECL*)(void);
+    EXPECT_EQ(reinterpret_cast<UnusedFn>(table_.slots[utility_slot_index(offset)])(), 0) << offset;
   }
 
   for (int32_t size : {0, 168, 176, -172}) {
@@ -199,7 +200,7 @@ TEST_F(TarnexStoreTest, NewEntriesTakeTheLowestUnusedKey) {
   EXPECT_FALSE(registry_key_exists(std::string(kInterfaces) + "\\intf1"));
   EXPECT_EQ(create(), "intf1");
   EXPECT_EQ(create(), "intf3");
-  EXPECT_EQ(slot<CreateInterfaceEntryFn>(kCreateInterfaceEntryOffset)(nullptr), 0);
+  EXPECT_EQ(slot<kCreateInterfaceEntryOffset>()(nullptr), 0);
 }
 
 TEST_F(TarnexStoreTest, StoresUnderTheSuiteRootNamedInTheRegistry) {
@@ -269,7 +270,7 @@ TEST_F(TarnexStoreTest, BinaryValuesAreStoredAndCleared) {
   // Refused: no data for a nonzero size, negative size, another type.
   EXPECT_EQ(set_value(key.c_str(), "EnableExport", nullptr, 1), 0);
   EXPECT_EQ(set_value(key.c_str(), "EnableExport", &one, -1), 0);
-  EXPECT_EQ(slot<SetEntryValueFn>(kSetEntryValueOffset)(key.c_str(), "EnableExport", 1, "x", 2), 0);
+  EXPECT_EQ(slot<kSetEntryValueOffset>()(key.c_str(), "EnableExport", 1, "x", 2), 0);
   EXPECT_EQ(registry_value(path, "EnableExport").data, std::vector<unsigned char>{1});
 }
 
@@ -390,15 +391,15 @@ TEST_F(TarnexStoreTest, ReadsStoredValuesForDisplay) {
 }
 
 TEST_F(TarnexStoreTest, ReservationsTrackEachKindApart) {
-  auto available = slot<NameFn>(kNameIsAvailableOffset);
-  auto reserve = slot<NameFn>(kReserveNameOffset);
-  auto release = slot<NameFn>(kReleaseNameOffset);
-  auto visa_available = slot<NameFn>(kVisaNameIsAvailableOffset);
-  auto reserve_visa = slot<NameFn>(kReserveVisaNameOffset);
-  auto release_visa = slot<NameFn>(kReleaseVisaNameOffset);
-  auto lu_available = slot<LuFn>(kLuIsAvailableOffset);
-  auto reserve_lu = slot<LuFn>(kReserveLuOffset);
-  auto release_lu = slot<LuFn>(kReleaseLuOffset);
+  auto available = slot<kNameIsAvailableOffset>();
+  auto reserve = slot<kReserveNameOffset>();
+  auto release = slot<kReleaseNameOffset>();
+  auto visa_available = slot<kVisaNameIsAvailableOffset>();
+  auto reserve_visa = slot<kReserveVisaNameOffset>();
+  auto release_visa = slot<kReleaseVisaNameOffset>();
+  auto lu_available = slot<kLuIsAvailableOffset>();
+  auto reserve_lu = slot<kReserveLuOffset>();
+  auto release_lu = slot<kReleaseLuOffset>();
 
   EXPECT_TRUE(reservations().empty());
   EXPECT_NE(available("gpib0"), 0);
@@ -435,13 +436,13 @@ TEST_F(TarnexStoreTest, ReservationsTrackEachKindApart) {
 }
 
 TEST_F(TarnexStoreTest, ReservationRecordStartsEmptyInEachProcessLoad) {
-  slot<NameFn>(kReserveNameOffset)("gpib0");
+  slot<kReserveNameOffset>()("gpib0");
   FreeLibrary(library_);
   library_ = LoadLibraryA(library_path().c_str());
   ASSERT_NE(library_, nullptr);
   get_entry_points_ = host<GetTarnexEntryPtsExFn>("get_tarnex_entry_pts_ex");
   ASSERT_EQ(get_entry_points_(&table_), 0);
-  EXPECT_NE(slot<NameFn>(kNameIsAvailableOffset)("gpib0"), 0);
+  EXPECT_NE(slot<kNameIsAvailableOffset>()("gpib0"), 0);
 }
 
 TEST_F(TarnexStoreTest, BadKeysAndTextsAreRefusedWithoutHarm) {
@@ -481,10 +482,10 @@ TEST_F(TarnexStoreTest, BadKeysAndTextsAreRefusedWithoutHarm) {
   EXPECT_FALSE(registry_value(std::string(kInterfaces) + "\\" + key, "Name").found);
 
   // The slots a handle is passed to tolerate what they cannot use.
-  EXPECT_EQ(slot<VisaConfigAvailableFn>(kVisaConfigAvailableOffset)(nullptr), 0);
-  EXPECT_EQ(slot<EditVisaConfigFn>(kEditVisaConfigOffset)(nullptr, nullptr), 0);
-  EXPECT_EQ(slot<SyncVisaEntryFn>(kSyncVisaEntryOffset)(0, nullptr), 1);
-  EXPECT_EQ(slot<SyncVisaEntryFn>(kSyncVisaEntryOffset)(0, long_key.c_str()), 1);
+  EXPECT_EQ(slot<kVisaConfigAvailableOffset>()(nullptr), 0);
+  EXPECT_EQ(slot<kEditVisaConfigOffset>()(nullptr, nullptr), 0);
+  EXPECT_EQ(slot<kSyncVisaEntryOffset>()(0, nullptr), 1);
+  EXPECT_EQ(slot<kSyncVisaEntryOffset>()(0, long_key.c_str()), 1);
   EXPECT_EQ(host<TarnexEntryHandleFn>("tarnex_entry_handle")(long_key.c_str()), nullptr);
 }
 
@@ -524,13 +525,13 @@ TEST_F(TarnexStoreTest, VisaConfigurationIsOfferedForEntriesWithAVisaName) {
   set_string(with_visa.c_str(), "VISAIntfType", "GPIB");
   set_string(not_available.c_str(), "VISAName", "n/a");
   EntryHandle handle = set_state(with_visa.c_str(), "nigpib", 1);
-  auto available = slot<VisaConfigAvailableFn>(kVisaConfigAvailableOffset);
+  auto available = slot<kVisaConfigAvailableOffset>();
   EXPECT_NE(available(handle), 0);
   EXPECT_EQ(available(set_state(without_visa.c_str(), "nigpib", 1)), 0);
   EXPECT_EQ(available(set_state(not_available.c_str(), "nigpib", 1)), 0);
-  EXPECT_EQ(slot<SyncVisaEntryFn>(kSyncVisaEntryOffset)(0, with_visa.c_str()), 1);
+  EXPECT_EQ(slot<kSyncVisaEntryOffset>()(0, with_visa.c_str()), 1);
 
-  auto edit = slot<EditVisaConfigFn>(kEditVisaConfigOffset);
+  auto edit = slot<kEditVisaConfigOffset>();
   EXPECT_EQ(edit(nullptr, set_state(without_visa.c_str(), "nigpib", 1)), 0);
   g_shown = ShownBox();
   UINT_PTR timer = SetTimer(nullptr, 0, 50, close_visa_box);

@@ -19,6 +19,13 @@ struct DialogSession {
   bool shown = false;
 };
 
+// A window message carries a pointer or handle in its integer parameter (lParam, wParam, the
+// window's user word); this turns it back, the one place the Windows convention needs it.
+template <typename Pointer>
+Pointer message_pointer(LONG_PTR value) {
+  return reinterpret_cast<Pointer>(value);  // NOLINT(performance-no-int-to-ptr): as above
+}
+
 // Posted when the dialog first is on screen, so that what it shows over itself comes after.
 constexpr UINT kShownMessage = WM_APP + 0x0B32;
 
@@ -90,13 +97,13 @@ INT_PTR colour_answer(DialogSession& session, HDC device) {
 
 INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
-    auto* session = reinterpret_cast<DialogSession*>(lparam);
+    auto* session = message_pointer<DialogSession*>(lparam);
     SetWindowLongPtrA(window, DWLP_USER, lparam);
     session->view = new Win32DialogView(window);
     place_over_owner(window);
     return session->client.on_init_dialog(*session->view) != 0 ? TRUE : FALSE;
   }
-  auto* session = reinterpret_cast<DialogSession*>(GetWindowLongPtrA(window, DWLP_USER));
+  auto* session = message_pointer<DialogSession*>(GetWindowLongPtrA(window, DWLP_USER));
   if (session == nullptr || session->view == nullptr) return FALSE;  // before WM_INITDIALOG
 
   switch (message) {
@@ -107,7 +114,7 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       return session->client.on_command(control, notification) ? TRUE : FALSE;
     }
     case WM_VSCROLL: {
-      HWND bar = reinterpret_cast<HWND>(lparam);
+      HWND bar = message_pointer<HWND>(lparam);
       if (bar == nullptr) return FALSE;  // the dialog's own scroll bar, not a control
       int code = LOWORD(wparam);
       return session->client.on_vscroll(code, GetDlgCtrlID(bar)) ? TRUE : FALSE;
@@ -117,10 +124,10 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      return colour_answer(*session, reinterpret_cast<HDC>(wparam));
+      return colour_answer(*session, message_pointer<HDC>(static_cast<LONG_PTR>(wparam)));
     case WM_WINDOWPOSCHANGED:
       // A modal dialog is shown only once its modal loop runs, after WM_INITDIALOG.
-      if (!session->shown && (reinterpret_cast<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW)) {
+      if (!session->shown && (message_pointer<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW)) {
         session->shown = true;
         PostMessageA(window, kShownMessage, 0, 0);
       }

@@ -47,7 +47,7 @@ Registry::Query Win32Registry::query_value_wide(Key key, const char* name, void*
 bool Win32Registry::set_string(Key key, const char* name, const char* text) {
   return RegSetValueExA(static_cast<HKEY>(key), name, 0, REG_SZ,
                         reinterpret_cast<const BYTE*>(text),
-                        static_cast<DWORD>(lstrlenA(text) + 1)) == ERROR_SUCCESS;
+                        static_cast<DWORD>(lstrlenA(text)) + 1) == ERROR_SUCCESS;
 }
 
 bool Win32Registry::set_dword(Key key, const char* name, uint32_t value) {

@@ -155,9 +155,9 @@ struct Store {
     return fill != nullptr && list_entries != nullptr && entry_handle != nullptr &&
            fill(&table) == 0;
   }
-  template <typename Function>
-  Function slot(int offset) const {
-    return reinterpret_cast<Function>(table.slots[utility_slot_index(offset)]);
+  template <int Offset>
+  UtilitySlotFn<Offset> slot() const {
+    return utility_slot<Offset>(table);
   }
 };
 
@@ -177,35 +177,34 @@ std::vector<std::string> stored_keys(const Store& store) {
 // writes. With reads_only, only the reads: what the store is asked without the plug-in's
 // reservations, activation and writes.
 void call_as_validation_does(const Store& store, const char* key, bool reads_only) {
-  auto get_string = store.slot<GetEntryStringFn>(kGetEntryStringOffset);
-  auto get_int = store.slot<GetEntryIntFn>(kGetEntryIntOffset);
-  auto name_fn = [&store](int offset) { return store.slot<NameFn>(offset); };
+  auto get_string = store.slot<kGetEntryStringOffset>();
+  auto get_int = store.slot<kGetEntryIntOffset>();
   const bool all = !reads_only;
   char name[32], visa_name[32], text[257];
   get_string(key, "Name", "", name, 32);
-  if (all) name_fn(kNameIsValidOffset)(name);
-  if (all) name_fn(kNameIsAvailableOffset)(name);
+  if (all) store.slot<kNameIsValidOffset>()(name);
+  if (all) store.slot<kNameIsAvailableOffset>()(name);
   get_string(key, "VISAName", "", visa_name, 32);
-  if (all) name_fn(kVisaNameIsAvailableOffset)(visa_name);
+  if (all) store.slot<kVisaNameIsAvailableOffset>()(visa_name);
   get_string(key, "VISAIntfType", "", text, 5);
-  if (all) store.slot<SyncVisaEntryFn>(kSyncVisaEntryOffset)(0, key);
+  if (all) store.slot<kSyncVisaEntryOffset>()(0, key);
   const int lu = get_int(key, "LU", -1);
-  if (all) store.slot<LuFn>(kLuIsAvailableOffset)(lu);
+  if (all) store.slot<kLuIsAvailableOffset>()(lu);
   for (const char* value :
        {"BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay"}) {
     get_string(key, value, "", text, 256);
   }
   get_string(key, "BoardNumber", "", text, 257);
   get_string(key, "Name", "", name, 32);
-  if (all) name_fn(kReserveNameOffset)(name);
+  if (all) store.slot<kReserveNameOffset>()(name);
   get_string(key, "VISAName", "", visa_name, 32);
-  if (all) name_fn(kReserveVisaNameOffset)(visa_name);
+  if (all) store.slot<kReserveVisaNameOffset>()(visa_name);
   const int reserved_lu = get_int(key, "LU", -1);
-  if (all) store.slot<LuFn>(kReserveLuOffset)(reserved_lu);
-  if (all) store.slot<SetEntryStateFn>(kSetEntryStateOffset)(key, kPluginDriver, 1);
+  if (all) store.slot<kReserveLuOffset>()(reserved_lu);
+  if (all) store.slot<kSetEntryStateOffset>()(key, kPluginDriver, 1);
   const unsigned char enable_export = static_cast<unsigned char>(get_int(key, "EnableExport", 0));
   if (all) {
-    auto set_value = store.slot<SetEntryValueFn>(kSetEntryValueOffset);
+    auto set_value = store.slot<kSetEntryValueOffset>();
     set_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
     set_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
   }
@@ -213,7 +212,7 @@ void call_as_validation_does(const Store& store, const char* key, bool reads_onl
 
 // The two names the host's list row of an accepted entry shows.
 void read_row(const Store& store, const char* key) {
-  auto get_string = store.slot<GetEntryStringFn>(kGetEntryStringOffset);
+  auto get_string = store.slot<kGetEntryStringOffset>();
   char text[256];
   get_string(key, "VISAName", "", text, sizeof text);
   get_string(key, "Name", "", text, sizeof text);

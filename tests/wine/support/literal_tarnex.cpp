@@ -2,10 +2,14 @@
 // offsets, not from the shared header: every slot function knows the offset it was placed
 // at and writes "<offset> <name>(<arguments>)" to a log the test reads back. It keeps just
 // enough of a store (texts per entry, the names and units in use, one handle record per
-// entry) for the module's operations to run their course. It is no model of the store's
-// answers (those are tarnex32.dll's and the fake's, in tests/native/utility_library_cases.h):
-// integers are read with atoi and binary values are not kept, since the module, the only
-// writer in its tests, stores decimal texts.
+// entry) for the module's operations to run their course.
+//
+// It stands apart from the table of the library's answers (tests/native/utility_library_cases.h,
+// which tarnex32.dll and the fake answer alike) on purpose: it is a probe of where each call
+// lands, not a model of what the library answers, and it must share no code with the module,
+// the fake or tarnex32.dll, whose tables come from the shared header's slot list. Its answers
+// are only what the binary-contract tests need: integers are read with atoi and binary values
+// are not kept, since the module, the only writer in those tests, stores decimal texts.
 //
 // Exports besides get_tarnex_entry_pts_ex:
 //   const char* literal_tarnex_log(void)   the log, one call per line
