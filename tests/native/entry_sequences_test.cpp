@@ -84,6 +84,12 @@ struct Sequence {
   // A fresh start-up over the store the steps left validates every entry in key order: the
   // entries it accepts.
   Texts accepted_at_start_up;
+  // BoardNumber stored as binary bytes, by key, after the texts.
+  std::map<std::string, std::vector<uint8_t>> board_bytes = {};
+  // The store held two entries for one board before the session, the first in key order
+  // rejected for a conflict with a third: removing the third may give the first the board at
+  // the next start-up (the README's limit). Only then may the start-up differ from the session.
+  bool two_entries_for_a_board = false;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* os) {
@@ -124,7 +130,10 @@ Texts stored_values(const fakes::FakeUtilityLibrary& store) {
   for (const std::string& key : stored_keys(store)) {
     std::string line = key;
     for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
-      line += " " + (store.has_value(key, value) ? store.text(key, value) : std::string("-"));
+      const std::vector<uint8_t> bytes = store.bytes(key, value);
+      std::string text = store.has_value(key, value) ? store.text(key, value) : "-";
+      if (!bytes.empty()) text = "byte:" + std::to_string(bytes[0]);
+      line += " " + text;
     }
     texts.push_back(line);
   }
@@ -143,7 +152,9 @@ std::set<int> configured_boards(ModuleContext& context) {
 // (its reservation record is empty), every stored entry validated in key order. It accepts
 // at most one entry per board, and the reservation record holds exactly the names and units
 // of the accepted entries, each held by one of them only.
-void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous) {
+// It also accepts every entry the session holds as accepted, for the same board.
+void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous,
+                    const AcceptedEntries& session_accepted) {
   SCOPED_TRACE("fresh start-up");
   fakes::EntryFixture bench(sequence.visa);
   for (int board : sequence.boards) bench.add_board(board);
@@ -154,7 +165,7 @@ void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& p
   for (const std::string& key : stored_keys(bench.store)) {
     if (valid_existing_interface_entry(bench.context(), key.c_str()) != 1) continue;
     accepted.push_back(key);
-    ++accepted_per_board[std::stoi(bench.store.text(key, "BoardNumber"))];
+    ++accepted_per_board[bench.context().accepted_entries.at(key)];
     // Names as the module reads them (31 characters), units as integers.
     held_by_accepted.insert("zern:" + bench.store.text(key, "Name").substr(0, 31));
     if (bench.store.has_value(key, "VISAName")) {
@@ -163,6 +174,15 @@ void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& p
     held_by_accepted.insert("lu:" + std::to_string(std::stoi(bench.store.text(key, "LU"))));
   }
   EXPECT_EQ(accepted, sequence.accepted_at_start_up);
+  if (!sequence.two_entries_for_a_board) {
+    for (const auto& [key, board] : session_accepted) {
+      if (!bench.store.has_entry(key)) continue;
+      EXPECT_EQ(bench.context().accepted_entries.count(key), 1u) << key;
+      if (bench.context().accepted_entries.count(key) != 0) {
+        EXPECT_EQ(bench.context().accepted_entries.at(key), board) << key;
+      }
+    }
+  }
   for (const auto& [board, count] : accepted_per_board) {
     EXPECT_EQ(count, 1) << "board " << board;
     EXPECT_TRUE(bench.configured(board)) << "board " << board;
@@ -184,6 +204,7 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
   HostCallbacks callbacks = {&add_line, &remove_line};
   context.callbacks = &callbacks;
   for (const Values& values : sequence.stored) bench.store.add_entry(values);
+  for (const auto& [key, bytes] : sequence.board_bytes) bench.store.put_bytes(key, "BoardNumber", bytes);
 
   for (std::size_t index = 0; index < sequence.steps.size(); ++index) {
     const Step& step = sequence.steps[index];
@@ -252,7 +273,7 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
     }
   }
   g_rows = nullptr;
-  start_up_again(sequence, bench.store);
+  start_up_again(sequence, bench.store, context.accepted_entries);
 }
 
 const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", "lu:32"};
@@ -267,6 +288,15 @@ void press_ok(fakes::FakeDialogView& dialog) {
 void raise_unit_and_press_ok(fakes::FakeDialogView& dialog) {
   EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
   press_ok(dialog);
+}
+
+// OK on a rejected entry whose board another entry holds: refused, the dialog open with the
+// focus on Cancel, which closes it.
+void refuse_held_board_then_cancel(fakes::FakeDialogView& dialog) {
+  EXPECT_TRUE(dialog.click(kIdConfigOk));
+  EXPECT_FALSE(dialog.ended());
+  EXPECT_EQ(dialog.focused(), kIdCancel);
+  EXPECT_TRUE(dialog.click(kIdCancel));
 }
 
 const std::string kName40(40, 'a');
@@ -287,7 +317,7 @@ Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
           {entry("gpib1", visa ? "GPIB1" : "", "33", "1"), rejected},
           {
               validate("Intf1", 1, {}, {1}, gpib1, {"Intf1", "Intf2"}),
-              validate("Intf2", 0, {box}, {1}, gpib1, {"Intf1", "Intf2"}),
+              validate("Intf2", 0, {box}, {0, 1}, gpib1, {"Intf1", "Intf2"}),
               remove("Intf2", 1, 1, {1}, gpib1, {"Intf1"}),
               auto_configure({row}, {0, 1}, both, {"Intf1", "Intf2"}),
               // The key names a new, created entry now: its delete frees what it holds.
@@ -363,23 +393,24 @@ const Sequence kSequences[] = {
          remove("Intf1", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"Intf2"}),
      },
      {"Intf2"}},
+    // Intf2, rejected, names board 1: Intf3 is on a board of its own.
     {"the unit checked is the unit reserved and released",
      true,
-     {0, 1},
+     {0, 1, 2},
      {entry("gpib0", "GPIB0", "040", "0"), entry("gpib3", "GPIB3", "40", "1"),
-      entry("gpib1", "GPIB1", "32", "1")},
+      entry("gpib1", "GPIB1", "32", "2")},
      {
          validate("Intf1", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:40"},
                   {"Intf1", "Intf2", "Intf3"}),
-         validate("Intf2", 0, {"gpib3 - Logical Unit Number Conflict"}, {0},
+         validate("Intf2", 0, {"gpib3 - Logical Unit Number Conflict"}, {0, 1},
                   {"zern:gpib0", "visa:GPIB0", "lu:40"}, {"Intf1", "Intf2", "Intf3"}),
-         validate("Intf3", 1, {}, {0, 1},
+         validate("Intf3", 1, {}, {0, 1, 2},
                   {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:40"},
                   {"Intf1", "Intf2", "Intf3"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"Intf2", "Intf3"}),
+         remove("Intf1", 1, 1, {1, 2}, {"zern:gpib1", "visa:GPIB1", "lu:32"},
+                {"Intf2", "Intf3"}),
      },
-     // One board, one entry: Intf3 shares board 1 with Intf2.
-     {"Intf2"}},
+     {"Intf2", "Intf3"}},
     {"created entries hold their boards: deleted, added again, validated silently",
      true,
      {0, 1},
@@ -420,7 +451,7 @@ const Sequence kSequences[] = {
      {
          validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"},
                   {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 32 1"}),
-         validate("Intf2", 0, {"gpib1 - Logical Unit Number Conflict"}, {0}, kGpib0,
+         validate("Intf2", 0, {"gpib1 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
                   {"Intf1", "Intf2"}, {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 32 1"}),
          edit("Intf2", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2"},
               {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
@@ -435,9 +466,9 @@ const Sequence kSequences[] = {
                         {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib1 GPIB1 33 1"}),
      },
      {"Intf1", "Intf2"}},
-    // Renamed, the rejected entry is free of conflicts but its board is held: rejected again
-    // with validation's warning, holding nothing; its line is replaced all the same.
-    {"1: OK on a rejected entry whose board is held leaves it rejected",
+    // Renamed, the rejected entry is free of conflicts but its board is held: OK refuses with
+    // validation's warning, owned by the dialog, and stores nothing.
+    {"1: OK on a rejected entry whose board is held stores nothing",
      true,
      {0, 1},
      {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
@@ -447,11 +478,10 @@ const Sequence kSequences[] = {
          edit("Intf2",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_TRUE(dialog.type(kIdConfigName, "gpib5"));
-                press_ok(dialog);
+                refuse_held_board_then_cancel(dialog);
               },
-              0, {"gpib5 - BoardNumber 0 already configured"},
-              {"removed  GPIB5\tgpib0", " GPIB5\tgpib5"}, {0}, kGpib0, {"Intf1", "Intf2"},
-              {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib5 GPIB5 37 0"}),
+              0, {"dialog: gpib5 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
+              {"Intf1", "Intf2"}, {"Intf1 gpib0 GPIB0 32 0", "Intf2 gpib0 GPIB5 37 0"}),
          auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
      },
      {"Intf1", "Intf3"}},
@@ -466,7 +496,9 @@ const Sequence kSequences[] = {
          validate("Intf2", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
                   {"Intf1", "Intf2"}),
          add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
-         remove("Intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2", "Intf3"}),
+         // Board 0 is still named by Intf2: offered to no new entry.
+         remove("Intf1", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                {"Intf2", "Intf3"}),
          validate("Intf2", 1, {}, {0, 1},
                   {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
                   {"Intf2", "Intf3"}),
@@ -486,7 +518,7 @@ const Sequence kSequences[] = {
      {0},
      {without_unit(entry("gpib0", "GPIB0", "32", "0"))},
      {
-         validate("Intf1", 0, {"gpib0 - Invalid Entry"}, {}, {}, {"Intf1"},
+         validate("Intf1", 0, {"gpib0 - Invalid Entry"}, {0}, {}, {"Intf1"},
                   {"Intf1 gpib0 GPIB0 - 0"}),
          edit("Intf1", refuse_missing_unit_then_raise_it, 1,
               {"dialog: gpib0 - Invalid Logical Unit Number"}, {}, {0},

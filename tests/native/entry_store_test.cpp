@@ -301,6 +301,9 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
                                    "get_entry_string(Intf1, VISAIntfType, , 5)",
                                    "get_entry_int(Intf1, LU, -1)",
                                    "get_entry_string(Intf1, BoardNumber, , 257)",
+                                   // no text: the library's integer reading, if it has one
+                                   "get_entry_int(Intf1, BoardNumber, 0)",
+                                   "get_entry_int(Intf1, BoardNumber, 1)",
                                    "get_entry_int(Intf1, BusAddress, 31)",
                                    "get_entry_int(Intf1, SystemController, 1)",
                                    "get_entry_int(Intf1, StartWithRENTrue, 1)",
