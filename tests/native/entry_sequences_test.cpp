@@ -204,7 +204,8 @@ TEST_P(EntrySequenceTest, EveryStepLeavesMarksReservationsRowsAndAnswers) {
   HostCallbacks callbacks = {&add_line, &remove_line};
   context.callbacks = &callbacks;
   for (const Values& values : sequence.stored) bench.store.add_entry(values);
-  for (const auto& [key, bytes] : sequence.board_bytes) bench.store.put_bytes(key, "BoardNumber", bytes);
+  for (const auto& [key, bytes] : sequence.board_bytes)
+    bench.store.put_bytes(key, "BoardNumber", bytes);
 
   for (std::size_t index = 0; index < sequence.steps.size(); ++index) {
     const Step& step = sequence.steps[index];
@@ -326,6 +327,11 @@ Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
           {"Intf1"}};
 }
 
+Values without(std::initializer_list<const char*> names, Values values) {
+  for (const char* name : names) values.erase(name);
+  return values;
+}
+
 Values without_unit(Values values) {
   values.erase("LU");
   return values;
@@ -407,8 +413,7 @@ const Sequence kSequences[] = {
          validate("Intf3", 1, {}, {0, 1, 2},
                   {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:40"},
                   {"Intf1", "Intf2", "Intf3"}),
-         remove("Intf1", 1, 1, {1, 2}, {"zern:gpib1", "visa:GPIB1", "lu:32"},
-                {"Intf2", "Intf3"}),
+         remove("Intf1", 1, 1, {1, 2}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"Intf2", "Intf3"}),
      },
      {"Intf2", "Intf3"}},
     {"created entries hold their boards: deleted, added again, validated silently",
@@ -497,8 +502,7 @@ const Sequence kSequences[] = {
                   {"Intf1", "Intf2"}),
          add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
          // Board 0 is still named by Intf2: offered to no new entry.
-         remove("Intf1", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
-                {"Intf2", "Intf3"}),
+         remove("Intf1", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf2", "Intf3"}),
          validate("Intf2", 1, {}, {0, 1},
                   {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
                   {"Intf2", "Intf3"}),
@@ -579,6 +583,144 @@ const Sequence kSequences[] = {
          remove("Intf1", 1, 1, {0}, kGpib0, {"Intf2"}),
      },
      {"Intf2"}},
+    // Each ended by a fresh start-up that accepts what the session holds as accepted.
+    {"round 3, 1: OK on a mended rejected entry whose board is held stores nothing",
+     true,
+     {0, 1},
+     {without_unit(entry("bench", "GPIB7", "40", "0")),
+      without({"BusAddress"}, entry("bench2", "GPIB8", "41", "0")),
+      entry("gpib0", "GPIB0", "32", "0")},
+     {
+         validate("Intf1", 0, {"bench - Invalid Entry"}, {0}, {}, {"Intf1", "Intf2", "Intf3"}),
+         validate("Intf2", 0, {"Missing BusAddress Entry"}, {0}, {}, {"Intf1", "Intf2", "Intf3"}),
+         validate("Intf3", 1, {}, {0}, kGpib0, {"Intf1", "Intf2", "Intf3"}),
+         edit("Intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
+                refuse_held_board_then_cancel(dialog);
+              },
+              0, {"dialog: bench - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
+              {"Intf1", "Intf2", "Intf3"},
+              {"Intf1 bench GPIB7 - 0", "Intf2 bench2 GPIB8 41 0", "Intf3 gpib0 GPIB0 32 0"}),
+         edit("Intf2",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigBusAddressArrows, kSbLineDown));
+                refuse_held_board_then_cancel(dialog);
+              },
+              0, {"dialog: bench2 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
+              {"Intf1", "Intf2", "Intf3"},
+              {"Intf1 bench GPIB7 - 0", "Intf2 bench2 GPIB8 41 0", "Intf3 gpib0 GPIB0 32 0"}),
+     },
+     {"Intf3"}},
+    {"round 3, 2: a board a rejected entry names is not configured automatically",
+     true,
+     {0, 1},
+     {without_unit(entry("bench", "GPIB7", "40", "0"))},
+     {
+         validate("Intf1", 0, {"bench - Invalid Entry"}, {0}, {}, {"Intf1"}),
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                        {"Intf1", "Intf2"}),
+         add({kAllConfigured}, {}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+             {"Intf1", "Intf2"}),
+         // Mended, it takes its board.
+         edit("Intf1", raise_unit_and_press_ok, 1, {}, {}, {0, 1},
+              {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:0", "lu:33"},
+              {"Intf1", "Intf2"}, {"Intf1 bench GPIB7 0 0", "Intf2 gpib1 GPIB1 33 1"}),
+     },
+     {"Intf1", "Intf2"}},
+    {"round 3, 2: the board stays kept after the entry it conflicted with is deleted",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "1"), entry("gpib5", "GPIB5", "32", "0")},
+     {
+         validate("Intf1", 1, {}, {1}, kGpib0, {"Intf1", "Intf2"}),
+         validate("Intf2", 0, {"gpib5 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
+                  {"Intf1", "Intf2"}),
+         auto_configure({}, {0, 1}, kGpib0, {"Intf1", "Intf2"}),
+         remove("Intf1", 1, 1, {0}, {}, {"Intf2"}),
+         // Board 1 gets values of its own: the rejected entry's gpib5, GPIB5 and 32 are taken.
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                        {"Intf1", "Intf2"}, {"Intf1 gpib1 GPIB1 33 1", "Intf2 gpib5 GPIB5 32 0"}),
+         // Deleting the rejected entry frees its board.
+         remove("Intf2", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1"}),
+     },
+     {"Intf1"}},
+    {"round 3, 3: values a rejected entry stores are not handed out",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB1", "33", "0")},
+     {
+         validate("Intf1", 1, {}, {0}, kGpib0, {"Intf1", "Intf2"}),
+         validate("Intf2", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"Intf1", "Intf2"}),
+         // GPIB1 and 33 are Intf2's: board 1 gets gpib2, GPIB2 and 34.
+         auto_configure({" GPIB2\tgpib2"}, {0, 1},
+                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", "lu:32", "lu:34"},
+                        {"Intf1", "Intf2", "Intf3"}),
+         remove("Intf1", 1, 1, {0, 1}, {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"Intf2", "Intf3"}),
+         // Nor are they taken by the arrows or by OK: unit 33 is passed over, gpib0 refused.
+         edit("Intf3",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineDown));
+                EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+                EXPECT_TRUE(dialog.arrow(kIdConfigVisaArrows, kSbLineDown));
+                EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+                EXPECT_TRUE(dialog.type(kIdConfigName, "gpib0"));
+                EXPECT_TRUE(dialog.click(kIdConfigOk));
+                EXPECT_FALSE(dialog.ended());
+                EXPECT_TRUE(dialog.click(kIdCancel));
+              },
+              1, {"dialog: gpib0 - Interface Name Conflict"}, {}, {0, 1},
+              {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"Intf2", "Intf3"},
+              {"Intf2 gpib0 GPIB1 33 0", "Intf3 gpib2 GPIB2 34 1"}),
+     },
+     {"Intf2", "Intf3"}},
+    {"round 3, 4: a binary BoardNumber is the library's integer, never rewritten as 0",
+     true,
+     {0, 1},
+     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib2", "GPIB2", "34", "1")},
+     {
+         validate("Intf1", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1", "Intf2"},
+                  {"Intf1 gpib1 GPIB1 33 byte:1", "Intf2 gpib2 GPIB2 34 byte:12"}),
+         validate("Intf2", 0, {"gpib2 - BoardNumber 12 not found"}, {1},
+                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1", "Intf2"}),
+         edit("Intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB1");
+                press_ok(dialog);
+              },
+              1, {}, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1", "Intf2"},
+              {"Intf1 gpib1 GPIB1 33 1", "Intf2 gpib2 GPIB2 34 byte:12"}),
+         // A board number the dialog cannot show is unreadable there, and stays as it is.
+         edit("Intf2",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_FALSE(dialog.enabled(kIdConfigOk));
+                EXPECT_TRUE(dialog.click(kIdCancel));
+              },
+              0, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {1},
+              {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1", "Intf2"},
+              {"Intf1 gpib1 GPIB1 33 1", "Intf2 gpib2 GPIB2 34 byte:12"}),
+         remove("Intf2", 1, 0, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1"}),
+     },
+     {"Intf1"},
+     {{"Intf1", {1}}, {"Intf2", {12}}}},
+    // The limit the README names: the store held two entries for board 0, the first in key
+    // order rejected for its name, which the entry before it holds.
+    {"round 3, 5: two stored entries for one board, the first freed of its conflict",
+     true,
+     {0, 1},
+     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib1", "GPIB2", "34", "0"),
+      entry("gpib0", "GPIB0", "32", "0")},
+     {
+         validate("Intf1", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                  {"Intf1", "Intf2", "Intf3"}),
+         validate("Intf2", 0, {"gpib1 - Name Conflict"}, {0, 1},
+                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"Intf1", "Intf2", "Intf3"}),
+         validate("Intf3", 1, {}, {0, 1}, kGpib0And1, {"Intf1", "Intf2", "Intf3"}),
+         remove("Intf1", 1, 1, {0}, kGpib0, {"Intf2", "Intf3"}),
+     },
+     {"Intf2"},
+     {},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequences));

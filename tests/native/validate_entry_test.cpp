@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -94,7 +93,8 @@ TEST_P(ValidateEntryTest, OneWarningPerRejectionOrAcceptance) {
   const bool names_board = board_text != c.values.end() && !board_text->second.empty() &&
                            board_text->second.size() <= 255;  // read whole, or not at all
   for (int board : c.boards) {
-    EXPECT_EQ(bench.configured(board), names_board && std::atoi(board_text->second.c_str()) == board)
+    EXPECT_EQ(bench.configured(board),
+              names_board && std::atoi(board_text->second.c_str()) == board)
         << "board " << board;
   }
   EXPECT_EQ(bench.store.names, c.names);
@@ -208,10 +208,9 @@ TEST(ValidateEntryFlowTest, NoNameIsRejectedBeforeAnyOtherValueIsRead) {
   const std::string key = bench.store.add_entry(without({"Name"}));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
   // Only the board it names is read after the warning, to keep that board for it.
-  EXPECT_EQ(bench.store.calls,
-            (Calls{"get_entry_string(Intf1, Name, , 32)",
-                   "get_entry_string(Intf1, BoardNumber, , 257)",
-                   "set_entry_state(Intf1, nigpib, 0)"}));
+  EXPECT_EQ(bench.store.calls, (Calls{"get_entry_string(Intf1, Name, , 32)",
+                                      "get_entry_string(Intf1, BoardNumber, , 257)",
+                                      "set_entry_state(Intf1, nigpib, 0)"}));
 }
 
 TEST(ValidateEntryFlowTest, AcceptanceSequence) {
