@@ -264,24 +264,24 @@ std::string UtilityLibrary<O>::add_entry(const std::map<std::string, std::string
 template <typename O>
 void UtilityLibrary<O>::put_text(const std::string& key, const std::string& value,
                                  const std::string& text) {
-  store[key][value] = Value{false, text, {}, 1};
+  store[spelled(key)][value] = Value{false, text, {}, 1};
 }
 
 template <typename O>
 void UtilityLibrary<O>::put_bytes(const std::string& key, const std::string& value,
                                   std::vector<uint8_t> bytes) {
-  store[key][value] = Value{true, {}, std::move(bytes), kRegistryBinaryType};
+  store[spelled(key)][value] = Value{true, {}, std::move(bytes), kRegistryBinaryType};
 }
 
 template <typename O>
 void UtilityLibrary<O>::erase_value(const std::string& key, const std::string& value) {
-  auto entry = store.find(key);
+  auto entry = store.find(spelled(key));
   if (entry != store.end()) entry->second.erase(value);
 }
 
 template <typename O>
 bool UtilityLibrary<O>::has_entry(const std::string& key) const {
-  return store.count(key) != 0;
+  return store.count(spelled(key)) != 0;
 }
 
 template <typename O>
@@ -305,10 +305,25 @@ std::vector<uint8_t> UtilityLibrary<O>::bytes(const std::string& key,
 template <typename O>
 const typename UtilityLibrary<O>::Value* UtilityLibrary<O>::find(const std::string& key,
                                                                  const std::string& value) const {
-  auto entry = store.find(key);
+  auto entry = store.find(spelled(key));
   if (entry == store.end()) return nullptr;
   auto stored = entry->second.find(value);
   return stored == entry->second.end() ? nullptr : &stored->second;
+}
+
+template <typename O>
+std::string UtilityLibrary<O>::spelled(const std::string& key) const {
+  if (store.count(key) != 0) return key;
+  auto folded = [](const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
+  const std::string wanted = folded(key);
+  for (const auto& entry : store) {
+    if (folded(entry.first) == wanted) return entry.first;
+  }
+  return key;
 }
 
 template <typename O>
@@ -326,7 +341,7 @@ void UtilityLibrary<O>::take_logical_units(int first, int count) {
 
 template <typename O>
 EntryHandle UtilityLibrary<O>::handle(const std::string& key) const {
-  auto found = handles_.find(key);
+  auto found = handles_.find(spelled(key));
   return found == handles_.end() ? nullptr : found->second.get();
 }
 
@@ -455,10 +470,10 @@ template <typename O>
 EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driver, int state) {
   if (log_calls) log("set_entry_state", {text_arg(key), text_arg(driver), std::to_string(state)});
   if (null_entry_state || key == nullptr) return nullptr;
-  std::unique_ptr<EntryHandleRecord>& record = handles_[key];
+  std::unique_ptr<EntryHandleRecord>& record = handles_[spelled(key)];
   if (!record) {
     record = std::make_unique<EntryHandleRecord>();
-    std::snprintf(record->key, sizeof record->key, "%s", key);
+    std::snprintf(record->key, sizeof record->key, "%s", spelled(key).c_str());
   }
   record->active = state == 1 ? 1 : 0;
   return record.get();
@@ -467,7 +482,7 @@ EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driv
 template <typename O>
 int UtilityLibrary<O>::purge_entry(const char* key) {
   if (log_calls) log("purge_entry", {text_arg(key)});
-  auto entry = store.find(text_arg(key));
+  auto entry = store.find(spelled(text_arg(key)));
   if (entry == store.end()) return 0;
   entry->second.clear();
   return 1;
@@ -476,7 +491,7 @@ int UtilityLibrary<O>::purge_entry(const char* key) {
 template <typename O>
 int UtilityLibrary<O>::remove_entry(const char* key) {
   if (log_calls) log("remove_entry", {text_arg(key)});
-  return store.erase(text_arg(key)) != 0 ? 1 : 0;
+  return store.erase(spelled(text_arg(key))) != 0 ? 1 : 0;
 }
 
 template <typename O>
@@ -574,7 +589,7 @@ int UtilityLibrary<O>::set_entry_value(const char* key, const char* value, int t
   } else {
     const auto* bytes = static_cast<const uint8_t*>(data);
     put_bytes(text_arg(key), text_arg(value), std::vector<uint8_t>(bytes, bytes + size));
-    store[text_arg(key)][text_arg(value)].type = type;
+    store[spelled(text_arg(key))][text_arg(value)].type = type;
   }
   return 1;
 }

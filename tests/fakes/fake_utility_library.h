@@ -53,6 +53,8 @@
 //   no data or size 0 removes the value ("cleared").
 // - purge_entry removes every value of the entry, remove_entry removes its key (each answers
 //   0 for a key that is not there).
+// - Keys name registry keys: every slot finds a stored key in any ASCII letter case (the log
+//   shows the key as passed); a new key is stored as first spelled.
 // - sync_visa_entry answers 0; visa_config_available answers visa_config_answer;
 //   edit_visa_config runs on_edit_visa_config when set and answers 0.
 #pragma once
@@ -215,6 +217,8 @@ class UtilityLibrary {
  private:
   std::string new_key() const;
   const Value* find(const std::string& key, const std::string& value) const;
+  // The stored key that key names in any letter case; key itself when none is stored.
+  std::string spelled(const std::string& key) const;
   void log(const char* function, std::initializer_list<std::string> args);
 
   Map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;
