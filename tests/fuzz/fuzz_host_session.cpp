@@ -497,8 +497,10 @@ struct Session {
   }
 
   EntryImage main_values(const std::string& key) const {
+    return main_values_in(store_image(store), key);
+  }
+  static EntryImage main_values_in(const StoreImage& image, const std::string& key) {
     EntryImage values;
-    const StoreImage image = store_image(store);
     auto found = image.find(key);
     if (found == image.end()) return values;
     for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
@@ -976,6 +978,10 @@ struct Session {
     require(store.handle(key) != nullptr && entry_handle_active(store.handle(key)) == answer);
     check_validation_changes(before, key);
     validated[key] = answer;
+    // A VISA name validation filled in is the module's writing.
+    if (entered.count(key) != 0 && main_values_in(before, key) != main_values(key)) {
+      entered[key].written_at = step_number;
+    }
     if (entered.count(key) != 0) {
       entered[key].validated_at = std::min(entered[key].validated_at, step_number);
     }
@@ -1154,6 +1160,7 @@ struct Session {
     for (const FakeDialogView::Box& box : dialog.boxes) {
       if (box.caption == "GPIB Using NI-488.2 - Interface Cannot Be Read") run.unreadable = true;
     }
+    if (!run.update) check_chosen_values_free(run.opened, Shown(), "");
     if (run.update) {
       // 7. It shows the board and unit validation reads; a board it cannot show makes the
       // entry unreadable, never another board.
@@ -1198,11 +1205,16 @@ struct Session {
                                       brisel::kIdConfigVisaArrows};
           const int bar = kBars[detail % 3];
           const int code = (detail / 3) % 2 == 0 ? 0 : 1;  // SB_LINEUP, SB_LINEDOWN
+          const Shown before = shown(dialog);
           for (unsigned n = (detail / 6) % 4 + 1; n > 0; --n) dialog.arrow(bar, code);
+          check_chosen_values_free(shown(dialog), before, run.key);
           break;
         }
         case 2:
-          if (dialog.click(brisel::kIdConfigDefaults)) run.defaults = true;
+          if (dialog.click(brisel::kIdConfigDefaults)) {
+            run.defaults = true;
+            check_chosen_values_free(shown(dialog), Shown(), run.key);
+          }
           break;
         case 3:
           dialog.click(brisel::kIdConfigHelp);
@@ -1240,6 +1252,29 @@ struct Session {
           break;
       }
       if (!dialog.ended()) check_open_dialog(dialog, run, host_boxes, dialog_boxes);
+    }
+  }
+
+  // A unit or VISA name the module chose (by an arrow, or Defaults for the names too) is
+  // neither reserved nor stored by an entry rejected in this load other than the open one.
+  void check_chosen_values_free(const Shown& now, const Shown& before, const std::string& open) {
+    std::set<std::string> names, visa_names;
+    std::set<int> units;
+    for (const std::string& key : stored_keys()) {
+      if (!rejected(key) || strcasecmp(key.c_str(), open.c_str()) == 0) continue;
+      names.insert(text(key, "Name", 32));
+      visa_names.insert(text(key, "VISAName", 32));
+      units.insert(number(key, "LU", -1));
+    }
+    if (now.unit != before.unit) {
+      const int unit = std::atoi(now.unit.c_str());
+      require(units.count(unit) == 0 && store.logical_units.count(unit) == 0);
+    }
+    if (visa && now.visa_name != before.visa_name) {
+      require(visa_names.count(now.visa_name) == 0 && store.visa_names.count(now.visa_name) == 0);
+    }
+    if (before.name.empty() && !now.name.empty()) {
+      require(names.count(now.name) == 0 && store.names.count(now.name) == 0);
     }
   }
 
