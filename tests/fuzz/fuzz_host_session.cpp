@@ -423,8 +423,8 @@ struct Session {
     int at = 0;
     EntryImage values;
     bool made = false;
-    int validated_at = INT32_MAX;  // the step of its first validation this load
-    int written_at = -1;           // the step the module last wrote it (created or OK)
+    int validated_at = INT32_MAX;           // the step of its first validation this load
+    std::map<std::string, int> written_at;  // value -> the step the module last wrote it
   };
   std::map<std::string, Entered> entered;
   int step_number = 0;
@@ -510,8 +510,22 @@ struct Session {
     return values;
   }
   void entered_now(const std::string& key, bool made) {
-    entered[key] = {step_number, main_values(key), made, INT32_MAX, made ? step_number : -1};
+    entered[key] = {step_number, main_values(key), made, INT32_MAX, {}};
+    if (made) note_written(key, {}, main_values(key));
   }
+  // The main values the module changed from before to now.
+  void note_written(const std::string& key, const EntryImage& before, const EntryImage& now) {
+    auto found = entered.find(key);
+    if (found == entered.end()) return;
+    for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
+      auto was = before.find(value);
+      auto is = now.find(value);
+      const bool same = (was == before.end()) == (is == now.end()) &&
+                        (was == before.end() || was->second == is->second);
+      if (!same) found->second.written_at[value] = step_number;
+    }
+  }
+
   // As it entered the store: its main values are those it came with, but for a VISA name
   // validation filled in.
   bool as_entered(const std::string& key) const {
@@ -891,16 +905,22 @@ struct Session {
       // Created, or for a name or unit written, by the module once it had seen the other
       // entry: the module's doing.
       const bool created_after = mine.made && mine.at >= theirs.validated_at;
-      const bool written_after = mine.written_at >= theirs.validated_at;
+      auto written_after = [&](const char* value) {
+        auto written = mine.written_at.find(value);
+        return written != mine.written_at.end() && written->second >= theirs.validated_at;
+      };
       if (created_after) continue;
       const bool shares_board = held->second == board;
-      const bool shares_name = text(key, "Name", 32) == next_text(other, "Name");
+      const bool shares_name =
+          text(key, "Name", 32) == next_text(other, "Name") && !written_after("Name");
       const std::string visa_name = text(key, "VISAName", 32);
-      const bool shares_visa_name =
-          visa && !visa_name.empty() && visa_name == next_text(other, "VISAName");
+      const bool shares_visa_name = visa && !visa_name.empty() &&
+                                    visa_name == next_text(other, "VISAName") &&
+                                    !written_after("VISAName");
       const int unit = number(key, "LU", -1);
-      const bool shares_unit = unit != -1 && unit == next.get_entry_int(other.c_str(), "LU", -1);
-      if (shares_board || (!written_after && (shares_name || shares_visa_name || shares_unit))) {
+      const bool shares_unit =
+          unit != -1 && unit == next.get_entry_int(other.c_str(), "LU", -1) && !written_after("LU");
+      if (shares_board || shares_name || shares_visa_name || shares_unit) {
         trace("  it loses to %s, stored so before the session\n", other.c_str());
         return true;
       }
@@ -979,9 +999,7 @@ struct Session {
     check_validation_changes(before, key);
     validated[key] = answer;
     // A VISA name validation filled in is the module's writing.
-    if (entered.count(key) != 0 && main_values_in(before, key) != main_values(key)) {
-      entered[key].written_at = step_number;
-    }
+    note_written(key, main_values_in(before, key), main_values(key));
     if (entered.count(key) != 0) {
       entered[key].validated_at = std::min(entered[key].validated_at, step_number);
     }
@@ -1382,7 +1400,7 @@ struct Session {
     if (update) {
       check_others_unchanged(run.before, {run.key}, false);
       check_committed(run, run.key);
-      if (entered.count(run.key) != 0) entered[run.key].written_at = step_number;
+      note_written(run.key, main_values_in(run.before, run.key), main_values(run.key));
       if (accepted(run.key)) {
         written.insert(run.key);
       } else {
