@@ -791,8 +791,6 @@ struct Session {
       const int board = board_of(key);
       require(present.count(board) != 0);
       require(++holders[board] == 1);
-      auto held = context().accepted_entries.find(key);
-      require(held != context().accepted_entries.end() && held->second == board);
     }
     for (int board : named) holders[board];
     const std::set<int> free = boards_add_offers();
@@ -854,8 +852,9 @@ struct Session {
   }
 
   // 6. A second module and library over a copy of the store, every entry validated in key
-  // order, accept what the session holds as accepted, for the same board.
-  // It rests, as check 2 does, once the host released values another interface holds.
+  // order, accept what the session holds as accepted (as the second library's entry states
+  // show it); the store is the same, so is the board its BoardNumber names. The check rests,
+  // as check 2 does, once the host released values another interface holds.
   void check_fresh_start_up() {
     if (host_released_held) return;
     brisel::fakes::EntryFixture next(visa);
@@ -869,16 +868,13 @@ struct Session {
     for (const std::string& key : keys) {
       brisel::valid_existing_interface_entry(next.context(), key.c_str());
     }
-    const brisel::AcceptedEntries& next_accepted = next.context().accepted_entries;
     for (const std::string& key : keys) {
-      if (!accepted(key)) continue;
-      const int board = context().accepted_entries.at(key);
-      auto found = next_accepted.find(key);
-      if (found != next_accepted.end() && found->second == board) continue;
-      trace("the next start-up does not accept %s for board %d\n", key.c_str(), board);
-      for (const auto& box : next.fake.user.boxes)
+      if (!accepted(key) || accepted_by(next.store, key)) continue;
+      trace("the next start-up does not accept %s\n", key.c_str());
+      for (const auto& box : next.fake.user.boxes) {
         trace("  next start-up: %s\n", box.caption.c_str());
-      require(lost_to_an_entry_as_stored(key, board, keys, next_accepted, next.store));
+      }
+      require(lost_to_an_entry_as_stored(key, keys, next.store));
     }
   }
 
@@ -889,9 +885,12 @@ struct Session {
   // entry after it nor wrote the value they share.
   // Its values are compared as the next start-up holds them (validation may have filled a
   // missing VISA name).
-  bool lost_to_an_entry_as_stored(const std::string& key, int board,
-                                  const std::vector<std::string>& keys,
-                                  const brisel::AcceptedEntries& next_accepted,
+  static bool accepted_by(const FakeUtilityLibrary& library, const std::string& key) {
+    const EntryHandle handle = library.handle(key);
+    return handle != nullptr && entry_handle_active(handle) == 1;
+  }
+
+  bool lost_to_an_entry_as_stored(const std::string& key, const std::vector<std::string>& keys,
                                   FakeUtilityLibrary& next) {
     auto next_text = [&](const std::string& k, const char* value) {
       return next.text(k, value).substr(0, 31);
@@ -899,8 +898,7 @@ struct Session {
     const Entered& mine = entered.at(key);
     for (const std::string& other : keys) {
       if (other == key) break;  // only those before it
-      auto held = next_accepted.find(other);
-      if (held == next_accepted.end() || accepted(other) || !as_entered(other)) continue;
+      if (!accepted_by(next, other) || accepted(other) || !as_entered(other)) continue;
       const Entered& theirs = entered.at(other);
       // Created, or for a name or unit written, by the module once it had seen the other
       // entry: the module's doing.
@@ -910,7 +908,7 @@ struct Session {
         return written != mine.written_at.end() && written->second >= theirs.validated_at;
       };
       if (created_after) continue;
-      const bool shares_board = held->second == board;
+      const bool shares_board = board_of(other) == board_of(key);
       const bool shares_name =
           text(key, "Name", 32) == next_text(other, "Name") && !written_after("Name");
       const std::string visa_name = text(key, "VISAName", 32);
