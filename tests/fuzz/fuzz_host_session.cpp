@@ -1282,7 +1282,8 @@ struct Session {
       visa_names.insert(text(key, "VISAName", 32));
       units.insert(number(key, "LU", -1));
     }
-    if (now.unit != before.unit) {
+    // -1 stands for a missing unit: never reserved, and OK refuses it.
+    if (now.unit != before.unit && std::atoi(now.unit.c_str()) != -1) {
       const int unit = std::atoi(now.unit.c_str());
       require(units.count(unit) == 0 && store.logical_units.count(unit) == 0);
     }
