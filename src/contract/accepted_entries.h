@@ -1,12 +1,11 @@
 // The entries the module accepted in validation or created, each with the board it was
-// accepted or created for, and the entries validation rejected: data only, held in the module
-// context for the life of the module.
+// accepted or created for, and the entries validation rejected with the board each names:
+// data only, held in the module context for the life of the module.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 
 namespace brisel {
@@ -33,7 +32,10 @@ struct EntryKeyLess {
 // Entry key -> board number.
 using AcceptedEntries = std::map<std::string, int32_t, EntryKeyLess>;
 
-// Keys validation rejected and nothing accepted or created since: they hold nothing.
-using RejectedEntries = std::set<std::string, EntryKeyLess>;
+// Keys validation rejected and nothing accepted or created since -> the board the stored
+// BoardNumber names (kNoBoardNamed when it names none). They hold nothing, but the board
+// they name is not handed to another entry.
+inline constexpr int32_t kNoBoardNamed = -1;
+using RejectedEntries = std::map<std::string, int32_t, EntryKeyLess>;
 
 }  // namespace brisel

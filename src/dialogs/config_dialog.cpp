@@ -175,7 +175,7 @@ void CConfigDialog::OnDefaults() {
   if (m_entryUnreadable) return;  // no board number to start from
   InterfaceRecord record = {};
   record.boardNumber = board_number_of(m_boardName);
-  fill_default_record(context(), record);
+  fill_default_record(context(), record, own_key());
   show_record(record);
   view().set_text(kIdConfigBoard, m_boardName.c_str());
   keep_visa_number_in_bar(true);

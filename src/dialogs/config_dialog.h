@@ -74,6 +74,9 @@ class CConfigDialog : public CDialog {
   // A box owned by the dialog, then the focus on the control that mends the input.
   void refuse(const char* text, const char* caption, int mend_control);
   void refuse_not_stored(const InterfaceRecord& record);
+  void refuse_board_held(const InterfaceRecord& record, const std::string& holder);
+  // The key of the entry being edited; null for a new entry.
+  const char* own_key() const;
 
   bool m_entryUnreadable = false;  // the existing entry could not be read: no commit
   bool m_namesReleased = false;    // the opening released the entry's names and logical unit

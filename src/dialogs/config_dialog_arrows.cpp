@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "contract/module_context.h"
-#include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_defaults.h"
 #include "entries/numbered_name.h"
+#include "entries/taken_values.h"
 #include "settings/install_settings.h"
 
 namespace brisel {
@@ -36,10 +36,10 @@ void CConfigDialog::OnVScroll(int code, int bar) {
 }
 
 void CConfigDialog::step_logical_unit(int code) {
-  const UtilityView store = utility(context());
+  const TakenValues taken(context(), own_key());
   if (code == kSbLineDown) {
     for (int32_t unit = m_logicalUnit > 1 ? m_logicalUnit - 1 : 0; unit >= 1; --unit) {
-      if (store.lu_is_available(unit) != 0) {
+      if (taken.unit_free(unit)) {
         m_logicalUnit = unit;
         return;
       }
@@ -47,7 +47,7 @@ void CConfigDialog::step_logical_unit(int code) {
   } else if (code == kSbLineUp) {
     for (int32_t unit = m_logicalUnit; unit < INT32_MAX;) {
       ++unit;
-      if (store.lu_is_available(unit) != 0) {
+      if (taken.unit_free(unit)) {
         m_logicalUnit = unit;
         return;
       }
@@ -66,13 +66,13 @@ void CConfigDialog::step_bus_address(int code) {
 // Steps from the number of the VISA name shown, which the bar's range may not reach (a
 // stored GPIB40000); a name without a number, or with a negative one, counts as GPIB0.
 void CConfigDialog::step_visa_name(int code) {
-  const UtilityView store = utility(context());
+  const TakenValues taken(context(), own_key());
   const int32_t shown = visa_name_number(m_visaName);
   const int32_t from = shown > 0 ? shown : 0;
   char name[32];
   auto take_if_free = [&](int32_t number) {
     format_numbered_name(name, sizeof name, "GPIB", number);
-    if (store.visa_name_is_available(name) == 0) return false;
+    if (!taken.visa_name_free(name)) return false;
     m_visaName = name;
     keep_visa_number_in_bar(true);
     return true;

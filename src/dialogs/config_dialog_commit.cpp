@@ -11,6 +11,8 @@
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
+#include "entries/remembered_entries.h"
+#include "entries/taken_values.h"
 #include "platform/user.h"
 #include "settings/install_settings.h"
 
@@ -53,6 +55,14 @@ void CConfigDialog::OnCommit() {
   if ((m_mode & MODE_UPDATE) != 0) {
     const char* key = entry_handle_key(m_handle);
     if (m_openedInactive) {
+      // Stored, the new values would win the board from its holder at the next start-up
+      // whenever this entry comes first in key order: nothing is stored while another
+      // accepted entry holds the board.
+      const std::string holder = board_holder(context(), record.boardNumber, key);
+      if (!holder.empty()) {
+        refuse_board_held(record, holder);
+        return;
+      }
       // An entry that held nothing ends as the next start-up's validation leaves its new
       // values: accepted, holding its board, names and unit once, or rejected with the
       // warning validation shows, holding nothing.
@@ -94,8 +104,13 @@ bool CConfigDialog::build_record(InterfaceRecord& record) {
   return true;
 }
 
+const char* CConfigDialog::own_key() const {
+  return (m_mode & MODE_UPDATE) != 0 && m_handle != nullptr ? entry_handle_key(m_handle) : nullptr;
+}
+
 bool CConfigDialog::check_record(const InterfaceRecord& record) {
   const UtilityView store = utility(context());
+  const TakenValues taken(context(), own_key());
   char text[kCommitTextSize];
   char caption[kCommitCaptionSize];
   int mend_control = kIdConfigName;
@@ -105,13 +120,13 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
                   "name. ",
                   record.name);
     std::snprintf(caption, sizeof caption, "%s - Invalid ZERN Name", record.name);
-  } else if (store.name_is_available(record.name) == 0) {
+  } else if (!taken.name_free(record.name)) {
     std::snprintf(text, sizeof text,
                   "The Interface Name %s is already being used by another interface.  Please "
                   "choose another name. ",
                   record.name);
     std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.name);
-  } else if (visa_present(context()) != 0 && store.visa_name_is_available(record.visaName) == 0) {
+  } else if (visa_present(context()) != 0 && !taken.visa_name_free(record.visaName)) {
     std::snprintf(text, sizeof text,
                   "The VISA Interface Name %s is already being used by  another interface.  "
                   "Please choose another name. ",
@@ -126,7 +141,7 @@ bool CConfigDialog::check_record(const InterfaceRecord& record) {
                   static_cast<int>(record.logicalUnit));
     std::snprintf(caption, sizeof caption, "%s - Invalid Logical Unit Number", record.name);
     mend_control = kIdConfigLogicalUnitArrows;
-  } else if (store.lu_is_available(record.logicalUnit) == 0) {
+  } else if (!taken.unit_free(record.logicalUnit)) {
     std::snprintf(text, sizeof text,
                   "The Logical Unit Number %d is already being used by another interface.  "
                   "Please choose another name. ",
@@ -157,6 +172,23 @@ void CConfigDialog::refuse_not_stored(const InterfaceRecord& record) {
                 record.name);
   std::snprintf(caption, sizeof caption, "%s - Interface Not Stored", record.name);
   view().message_box(text, caption, kBoxOwnedWarning);
+}
+
+// The board cannot be changed here: the box says which entry holds it, the input stays for
+// the user to cancel, or to commit once that entry is removed.
+void CConfigDialog::refuse_board_held(const InterfaceRecord& record, const std::string& holder) {
+  char holder_name[kMaxNameLength + 1];
+  read_entry_text(context(), holder.c_str(), "Name", holder_name, sizeof holder_name);
+  char text[kCommitTextSize * 2];
+  char caption[kCommitCaptionSize * 2];
+  std::snprintf(text, sizeof text,
+                "The interface %s is configured for BoardNumber %d, which the interface %s "
+                "already uses.  Only 1 configuration entry can exist for each interface.  "
+                "Please remove one of the two interface entries to correct the problem. ",
+                record.name, static_cast<int>(record.boardNumber), holder_name);
+  std::snprintf(caption, sizeof caption, "%s - BoardNumber %d already configured", record.name,
+                static_cast<int>(record.boardNumber));
+  refuse(text, caption, kIdCancel);
 }
 
 // The read-only fields are mended with their arrows, so those take the focus; the name

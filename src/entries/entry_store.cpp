@@ -32,6 +32,9 @@ enum : int {
   // The longest "BoardNumber" text read whole, and its buffer with room to see a longer one.
   kLongestBoardNumberText = 255,
   kBoardNumberTextSize = kLongestBoardNumberText + 2,
+  // Two defaults for the integer reading of a value that is not text.
+  kNoReadingFirst = 0,
+  kNoReadingSecond = 1,
 };
 
 void read_text(const UtilityView& store, const char* key, const char* value, char* buffer,
@@ -216,8 +219,18 @@ BoardNumberReading read_board_number(ModuleContext& context, const char* key,
                                      int32_t* board_number) {
   *board_number = kMissingBoardNumber;
   char text[kBoardNumberTextSize];
-  read_text(utility(context), key, "BoardNumber", text, sizeof text);
-  if (text[0] == '\0') return BoardNumberReading::kMissing;
+  const UtilityView store = utility(context);
+  read_text(store, key, "BoardNumber", text, sizeof text);
+  if (text[0] == '\0') {
+    // No text: a value of another type (a copied store may hold a binary one) is the
+    // library's integer reading, as the logical unit is. The library answers the default
+    // only for a value it cannot read, so two defaults tell a reading from none.
+    const int first = store.get_entry_int(key, "BoardNumber", kNoReadingFirst);
+    const int second = store.get_entry_int(key, "BoardNumber", kNoReadingSecond);
+    if (first != second) return BoardNumberReading::kMissing;
+    *board_number = first;
+    return BoardNumberReading::kNumber;
+  }
   if (std::strlen(text) > kLongestBoardNumberText) return BoardNumberReading::kTooLong;
   return parse_decimal_text(text, board_number) ? BoardNumberReading::kNumber
                                                 : BoardNumberReading::kNoDigits;

@@ -27,11 +27,12 @@ int create_entry_for_record(ModuleContext& context, const InterfaceRecord& recor
 // than the record holds, a board number outside 0 to 9 or too long to read whole.
 int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& record);
 
-// The one reading of a stored "BoardNumber", for validation, delete and the dialog: the whole
-// text as decimal (parse_decimal_text).
+// The one reading of a stored "BoardNumber", for validation, delete, the dialog and the
+// board marks: a text read whole as decimal (parse_decimal_text); a value of another type
+// as the library's integer reading.
 enum class BoardNumberReading {
   kNumber,    // a number, in *board_number
-  kMissing,   // missing or empty: *board_number is 0
+  kMissing,   // missing or empty, or of another type the library cannot read: *board_number is 0
   kNoDigits,  // a text without digits: *board_number is 0
   kTooLong,   // longer than the module reads whole: *board_number is 0
 };

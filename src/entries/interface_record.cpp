@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "contract/module_context.h"
-#include "contract/utility_view.h"
 #include "entries/entry_defaults.h"
 #include "entries/numbered_name.h"
+#include "entries/taken_values.h"
 #include "settings/install_settings.h"
 
 namespace brisel {
@@ -18,8 +18,8 @@ constexpr char kVisaPrefix[] = "GPIB";
 
 }  // namespace
 
-void fill_default_record(ModuleContext& context, InterfaceRecord& record) {
-  const UtilityView store = utility(context);
+void fill_default_record(ModuleContext& context, InterfaceRecord& record, const char* own_key) {
+  const TakenValues taken(context, own_key);
 
   // The ZERN and VISA names always carry the same number: when either is taken, both move
   // on together. The VISA name is asked for even while VISA is not installed.
@@ -28,9 +28,9 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record) {
   char visa_name[sizeof record.visaName];
   for (;; ++number) {
     format_numbered_name(name, sizeof name, kZernPrefix, number);
-    if (store.name_is_available(name) == 0) continue;
+    if (!taken.name_free(name)) continue;
     format_numbered_name(visa_name, sizeof visa_name, kVisaPrefix, number);
-    if (store.visa_name_is_available(visa_name) != 0) break;
+    if (taken.visa_name_free(visa_name)) break;
   }
   if (visa_present(context) == 0) std::snprintf(visa_name, sizeof visa_name, "%s", kNotAvailable);
 
@@ -40,7 +40,7 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record) {
 
   // The logical unit search starts from the number the names settled on, not the board's.
   int32_t logical_unit = number + kFirstLogicalUnit;
-  while (store.lu_is_available(logical_unit) == 0) ++logical_unit;
+  while (!taken.unit_free(logical_unit)) ++logical_unit;
   record.logicalUnit = logical_unit;
 
   record.busAddress = kDefaultBusAddress;

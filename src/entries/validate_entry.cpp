@@ -12,6 +12,7 @@
 #include "entries/entry_store.h"
 #include "entries/numbered_name.h"
 #include "entries/remembered_entries.h"
+#include "entries/taken_values.h"
 #include "settings/install_settings.h"
 
 namespace brisel {
@@ -36,10 +37,21 @@ void warn(ModuleContext& context, const char* caption) {
   context.platform.user.message_box(nullptr, context.message_buffer, caption, kBoxTaskModalWarning);
 }
 
+// The board a stored BoardNumber names as validation reads it; kNoBoardNamed when there is
+// none to read.
+int32_t board_named(ModuleContext& context, const char* key) {
+  int32_t board_number = 0;
+  const BoardNumberReading reading = read_board_number(context, key, &board_number);
+  const bool named =
+      reading == BoardNumberReading::kNumber || reading == BoardNumberReading::kNoDigits;
+  return named ? board_number : kNoBoardNamed;
+}
+
 // After the warning: the entry is reported rejected and nothing of it is reserved. It stays
-// known as rejected, so that deleting it frees nothing, whatever the host asks.
+// known as rejected, so that deleting it frees nothing, whatever the host asks; the board it
+// names is offered to no other entry while it is stored.
 int reject(ModuleContext& context, const char* key) {
-  remember_rejected_entry(context, key);
+  remember_rejected_entry(context, key, board_named(context, key));
   utility(context).set_entry_state(key, kDriverName, 0);
   return 0;
 }
@@ -75,9 +87,10 @@ bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
   char visa_name[kNameTextSize];
   read_entry_text(context, key, "VISAName", visa_name, sizeof visa_name);
   if (visa_name[0] == '\0') {
+    const TakenValues taken(context, key);
     for (int number = 0;; ++number) {
       format_numbered_name(visa_name, sizeof visa_name, "GPIB", number);
-      if (store.visa_name_is_available(visa_name) != 0) break;
+      if (taken.visa_name_free(visa_name)) break;
     }
     store.set_entry_string(key, "VISAName", visa_name);
   }

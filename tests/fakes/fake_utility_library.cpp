@@ -162,7 +162,7 @@ std::string UtilityLibrary<O>::new_key() const {
   const bool from_zero = new_keys == NewKeys::from_intf0;
   for (int n = from_zero ? 0 : 1;; ++n) {
     std::string key = (from_zero ? "intf" : "Intf") + std::to_string(n);
-    if (store.count(key) == 0) return key;
+    if (!has_entry(key)) return key;
   }
 }
 
@@ -177,24 +177,24 @@ std::string UtilityLibrary<O>::add_entry(const std::map<std::string, std::string
 template <typename O>
 void UtilityLibrary<O>::put_text(const std::string& key, const std::string& value,
                                  const std::string& text) {
-  store[key][value] = Value{false, text, {}, 1};
+  store[spelled(key)][value] = Value{false, text, {}, 1};
 }
 
 template <typename O>
 void UtilityLibrary<O>::put_bytes(const std::string& key, const std::string& value,
                                   std::vector<uint8_t> bytes) {
-  store[key][value] = Value{true, {}, std::move(bytes), kRegistryBinaryType};
+  store[spelled(key)][value] = Value{true, {}, std::move(bytes), kRegistryBinaryType};
 }
 
 template <typename O>
 void UtilityLibrary<O>::erase_value(const std::string& key, const std::string& value) {
-  auto entry = store.find(key);
+  auto entry = store.find(spelled(key));
   if (entry != store.end()) entry->second.erase(value);
 }
 
 template <typename O>
 bool UtilityLibrary<O>::has_entry(const std::string& key) const {
-  return store.count(key) != 0;
+  return store.count(spelled(key)) != 0;
 }
 
 template <typename O>
@@ -218,7 +218,7 @@ std::vector<uint8_t> UtilityLibrary<O>::bytes(const std::string& key,
 template <typename O>
 const typename UtilityLibrary<O>::Value* UtilityLibrary<O>::find(const std::string& key,
                                                                  const std::string& value) const {
-  auto entry = store.find(key);
+  auto entry = store.find(spelled(key));
   if (entry == store.end()) return nullptr;
   auto stored = entry->second.find(stored_name(key, value));
   return stored == entry->second.end() ? nullptr : &stored->second;
@@ -227,7 +227,7 @@ const typename UtilityLibrary<O>::Value* UtilityLibrary<O>::find(const std::stri
 template <typename O>
 std::string UtilityLibrary<O>::stored_name(const std::string& key, const std::string& value) const {
   if (value_names == ValueNames::exact_case) return value;
-  auto entry = store.find(key);
+  auto entry = store.find(spelled(key));
   if (entry == store.end() || entry->second.count(value) != 0) return value;
   for (const auto& stored : entry->second) {
     if (same_text_any_case(stored.first, value)) return stored.first;
@@ -238,7 +238,7 @@ std::string UtilityLibrary<O>::stored_name(const std::string& key, const std::st
 template <typename O>
 bool UtilityLibrary<O>::takes_write(const char* key) const {
   if (failing_writes) return false;
-  return writes == Writes::any || (key != nullptr && store.count(key) != 0);
+  return writes == Writes::any || (key != nullptr && store.count(spelled(key)) != 0);
 }
 
 template <typename O>
@@ -251,8 +251,23 @@ bool UtilityLibrary<O>::usable_name(const char* name) const {
 template <typename O>
 void UtilityLibrary<O>::retire_handle(const std::string& key) {
   if (handles != Handles::stored_entries) return;
-  auto record = handles_.find(key);
+  auto record = handles_.find(spelled(key));
   if (record != handles_.end()) record->second->active = 0;
+}
+
+template <typename O>
+std::string UtilityLibrary<O>::spelled(const std::string& key) const {
+  if (store.count(key) != 0) return key;
+  auto folded = [](const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
+  const std::string wanted = folded(key);
+  for (const auto& entry : store) {
+    if (folded(entry.first) == wanted) return entry.first;
+  }
+  return key;
 }
 
 template <typename O>
@@ -270,7 +285,7 @@ void UtilityLibrary<O>::take_logical_units(int first, int count) {
 
 template <typename O>
 EntryHandle UtilityLibrary<O>::handle(const std::string& key) const {
-  auto found = handles_.find(key);
+  auto found = handles_.find(spelled(key));
   return found == handles_.end() ? nullptr : found->second.get();
 }
 
@@ -405,11 +420,11 @@ template <typename O>
 EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driver, int state) {
   if (log_calls) log("set_entry_state", {text_arg(key), text_arg(driver), std::to_string(state)});
   if (null_entry_state || key == nullptr) return nullptr;
-  if (handles == Handles::stored_entries && store.count(key) == 0) return nullptr;
-  std::unique_ptr<EntryHandleRecord>& record = handles_[key];
+  if (handles == Handles::stored_entries && store.count(spelled(key)) == 0) return nullptr;
+  std::unique_ptr<EntryHandleRecord>& record = handles_[spelled(key)];
   if (!record) {
     record = std::make_unique<EntryHandleRecord>();
-    std::snprintf(record->key, sizeof record->key, "%s", key);
+    std::snprintf(record->key, sizeof record->key, "%s", spelled(key).c_str());
   }
   const bool active = handles == Handles::stored_entries ? state != 0 : state == 1;
   record->active = active ? 1 : 0;
@@ -419,7 +434,7 @@ EntryHandle UtilityLibrary<O>::set_entry_state(const char* key, const char* driv
 template <typename O>
 int UtilityLibrary<O>::purge_entry(const char* key) {
   if (log_calls) log("purge_entry", {text_arg(key)});
-  auto entry = store.find(text_arg(key));
+  auto entry = store.find(spelled(text_arg(key)));
   if (entry == store.end()) return 0;
   entry->second.clear();
   retire_handle(text_arg(key));
@@ -429,8 +444,9 @@ int UtilityLibrary<O>::purge_entry(const char* key) {
 template <typename O>
 int UtilityLibrary<O>::remove_entry(const char* key) {
   if (log_calls) log("remove_entry", {text_arg(key)});
-  if (store.erase(text_arg(key)) == 0) return 0;
-  retire_handle(text_arg(key));
+  const std::string stored = spelled(text_arg(key));
+  if (store.erase(stored) == 0) return 0;
+  retire_handle(stored);
   return 1;
 }
 
@@ -486,7 +502,7 @@ int UtilityLibrary<O>::visa_config_available(EntryHandle handle) {
     log("visa_config_available", {handle == nullptr ? "null" : entry_handle_key(handle)});
   }
   if (visa_config_answer) return *visa_config_answer;
-  if (handle == nullptr || store.count(entry_handle_key(handle)) == 0) return 0;
+  if (handle == nullptr || !has_entry(entry_handle_key(handle))) return 0;
   const Value* visa_name = find(entry_handle_key(handle), "VISAName");
   if (visa_name == nullptr || visa_name->binary) return 0;
   return !visa_name->text.empty() && visa_name->text != "n/a" ? 1 : 0;
@@ -540,7 +556,7 @@ int UtilityLibrary<O>::set_entry_value(const char* key, const char* value, int t
   } else {
     const auto* bytes = static_cast<const uint8_t*>(data);
     put_bytes(text_arg(key), name, std::vector<uint8_t>(bytes, bytes + size));
-    store[text_arg(key)][name].type = type;
+    store[spelled(text_arg(key))][name].type = type;
   }
   return 1;
 }

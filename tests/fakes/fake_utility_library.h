@@ -58,6 +58,8 @@
 //   entry or the fixed keys; a refused write answers 0.
 // - purge_entry removes every value of the entry, remove_entry removes its key (each answers
 //   0 for a key that is not there).
+// - Keys name registry keys: every slot finds a stored key in any ASCII letter case (the log
+//   shows the key as passed); a new key is stored as first spelled.
 // - sync_visa_entry answers 1; visa_config_available answers 1 when the handle's entry holds
 //   a "VISAName" other than "" and "n/a"; edit_visa_config runs on_edit_visa_config when set
 //   and answers 0.
@@ -284,6 +286,8 @@ class UtilityLibrary {
   bool takes_write(const char* key) const;
   bool usable_name(const char* name) const;
   void retire_handle(const std::string& key);
+  // The stored key that key names in any letter case; key itself when none is stored.
+  std::string spelled(const std::string& key) const;
   void log(const char* function, std::initializer_list<std::string> args);
 
   Map<std::string, std::unique_ptr<EntryHandleRecord>> handles_;

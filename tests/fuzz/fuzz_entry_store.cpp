@@ -1,10 +1,11 @@
 // Sequences of validation, reading, writing, creation, release and deletion on one stored
 // entry with arbitrary values (very long texts, texts without digits, huge and negative
 // numbers, binary data) and arbitrary reservations: a rejected entry reserves nothing and
-// marks no board, an accepted entry validated again changes nothing, a written record reads
-// back whole, a read changes nothing, a failed creation leaves the store as it was, a deleted
-// entry is gone and frees its board only when it was accepted or created and no other such
-// entry holds that board, and every text stays terminated within its buffer.
+// marks only the board its BoardNumber names, an accepted entry validated again changes
+// nothing, a written record reads back whole, a read changes nothing, a failed creation leaves
+// the store as it was, a deleted entry is gone and its board stays marked only while another
+// accepted or created entry holds it or another rejected entry names it, and every text stays
+// terminated within its buffer.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -146,6 +147,24 @@ std::string cut(const FakeUtilityLibrary& store, const std::string& key, const c
   return store.text(key, value).substr(0, size - 1).c_str();
 }
 
+// The board a stored BoardNumber names: a text read whole as decimal (a text without digits
+// names board 0, one over 255 characters none), another type as the library's integer
+// reading (the same under two defaults). digits: it holds a number, which delete answers by.
+int32_t named_board(FakeUtilityLibrary& store, const std::string& key, bool* digits) {
+  *digits = false;
+  const std::string text = cut(store, key, "BoardNumber", 257);
+  int32_t board = 0;
+  if (text.empty()) {
+    board = store.get_entry_int(key.c_str(), "BoardNumber", 0);
+    if (board != store.get_entry_int(key.c_str(), "BoardNumber", 1)) return -1;
+    *digits = true;
+    return board;
+  }
+  if (text.size() > 255) return -1;
+  *digits = brisel::parse_decimal_text(text.c_str(), &board);
+  return board;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -192,7 +211,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The entries accepted or created so far, with their boards (-1: not known here), and the
   // entries rejected since, which hold nothing.
   std::map<std::string, int32_t> accepted;
-  std::set<std::string> rejected;
+  std::map<std::string, int32_t> rejected;  // -> the board it names, -1 for none
+  // A board's mark as the entries make it: held by an accepted one or named by a rejected one.
+  auto refresh = [&](std::vector<int32_t>& expected, int32_t board) {
+    int row = -1;
+    if (board < 0 || brisel::find_board_row(context, board, &row) == 0) return;
+    bool taken = false;
+    for (const auto& other : accepted) taken = taken || other.second == board;
+    for (const auto& other : rejected) taken = taken || other.second == board;
+    expected[row] = taken ? 1 : 0;
+  };
 
   for (int step = input.ConsumeIntegralInRange(1, 6); step > 0; --step) {
     const Reservations before = reservations(store);
@@ -213,17 +241,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(store.changes() ==
                 std::vector<std::string>{"set_entry_state(" + key + ", nigpib, 1)"});
         } else if (result == 0) {
-          rejected.insert(key);
+          const auto was = rejected.find(key);
+          const int32_t board_before = was != rejected.end() ? was->second : -1;
+          bool digits = false;
+          rejected[key] = named_board(store, key, &digits);
+          std::vector<int32_t> expected = marks_before;
+          refresh(expected, board_before);
+          refresh(expected, rejected[key]);
           check(reservations(store) == before);
-          check(marks(context) == marks_before);
+          if (!faulty) check(marks(context) == expected);
           check(bench.fake.user.boxes.size() == boxes_before + 1);
           check(bench.fake.user.boxes.back().text == context.message_buffer);
           check(store.changes().back() == "set_entry_state(" + key + ", nigpib, 0)");
         } else if (!faulty) {
           check(bench.fake.user.boxes.size() == boxes_before);
           check(store.names.count(cut(store, key, "Name", 32)) == 1);
-          int32_t board = 0;
-          brisel::parse_decimal_text(cut(store, key, "BoardNumber", 257).c_str(), &board);
+          bool digits = false;
+          const int32_t board = named_board(store, key, &digits);
           int row = -1;
           check(brisel::find_board_row(context, board, &row) == 1 && bench.configured(row));
           check(store.handle(key) != nullptr && store.handle(key)->active == 1);
@@ -330,31 +364,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       default: {  // deletion
         // Read whole; a text of more than 255 characters is not read at all.
-        const std::string text = cut(store, key, "BoardNumber", 257);
-        int32_t board = 0;
-        const bool readable =
-            text.size() <= 255 && brisel::parse_decimal_text(text.c_str(), &board);
+        bool readable = false;
+        const int32_t board = named_board(store, key, &readable);
         int row = -1;
         const bool has_row = readable && brisel::find_board_row(context, board, &row) != 0;
         const int release = input.ConsumeBool() ? 1 : 0;
         const std::string name = cut(store, key, "Name", 32);
-        const bool was_rejected = rejected.erase(key) != 0;
+        const auto named = rejected.find(key);
+        const bool was_rejected = named != rejected.end();
+        const int32_t board_named = was_rejected ? named->second : -1;
+        if (was_rejected) rejected.erase(named);
         const int deleted = brisel::delete_interface_entry(context, key.c_str(), release);
         check(!store.has_entry(key));
-        // The board the entry held, freed when no other accepted or created entry holds it.
-        int freed_row = -1;
+        // The board the entry held or named keeps its mark while another entry holds or
+        // names it.
+        std::vector<int32_t> expected = marks_before;
+        refresh(expected, board_named);
         auto held = accepted.find(key);
         if (held != accepted.end()) {
-          const int32_t board = held->second;
+          const int32_t board_held = held->second;
           accepted.erase(held);
-          bool shared = false;
-          for (const auto& other : accepted) shared = shared || other.second == board;
-          if (!shared && brisel::find_board_row(context, board, &freed_row) == 0) freed_row = -1;
+          refresh(expected, board_held);
         }
         if (faulty) break;
         check(deleted == (has_row ? 1 : 0));
-        std::vector<int32_t> expected = marks_before;
-        if (freed_row >= 0) expected[freed_row] = 0;
         check(marks(context) == expected);
         // A rejected entry holds nothing, so its delete releases nothing, whatever the flag.
         if (release == 0 || was_rejected) check(reservations(store) == before);

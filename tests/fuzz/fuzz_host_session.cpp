@@ -31,19 +31,35 @@
 //     that OK (or automatic configuration) wrote is rejected by the next start-up for
 //     anything but a conflict with an entry validated before it;
 //  5. a box is not one the module documents (text, caption, style, owner), or a text is not
-//     terminated within its buffer.
+//     terminated within its buffer;
+//  6. a fresh start-up over a copy of the store (a second module and library, every entry
+//     validated in key order) does not accept an entry the session holds as accepted, for the
+//     same board. The one exception is the limit the README names: the entry loses to an
+//     entry Y before it in key order that shares its board, name, VISA name or unit, where Y
+//     is as it entered the store (stored at the start-up or copied in, never written by the
+//     module), is not accepted in the session, and the module did not create the entry, nor
+//     write the name or unit they share, after it had validated Y;
+//  7. the configuration dialog opens on a readable entry showing the board and unit
+//     validation reads; delete answers 1 exactly when the stored BoardNumber names a
+//     detected board.
 //
 // The input is read one byte per decision (a byte past the end reads 0), so that a seed
 // replaying a sequence can be written by hand:
-//   VISA (b % 2); the kind of boards 0 to 4 (b % 4: absent, declared, enumerated, both);
+//   VISA (b % 2) and the library's integer reading (b / 2 % 2: the fake's, tarnex32.dll's);
+//   the kind of boards 0 to 4 (b % 4: absent, declared, enumerated, both);
 //   other interfaces' values (b % 3 of them; each b % 3 name, VISA name or unit, number b / 3);
 //   stored entries (b % 7 of them), each Name, VISAName, LU, BoardNumber (an index into the
 //   alphabets below) and an extras byte (nonzero: then one index for each of kExtraValues);
 //   then steps until the input ends, b % 7: 0 validate (key index), 1 automatic configuration,
 //   2 delete (key index, the last one unknown; release b % 2), 3 add (host flags b % 4), 4
 //   update (index among the host's entries; flags), 5 fresh start-up, 6 an entry copied in
-//   (as a stored entry). The board selection reads one byte, the configuration dialog one per
+//   (as a stored entry). A key index b picks key b % n; when b / n % 4 is 3 the key is handed
+//   over in capitals. The board selection reads one byte, the configuration dialog one per
 //   action until it closes: b % 10 is the action (see drive_configuration), b / 10 its detail.
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -128,7 +144,9 @@ constexpr char kParamsText[] =
 
 using Texts = std::vector<std::optional<std::string>>;  // nullopt: the value is missing
 
-const std::string kLongName = "gpib" + std::string(36, 'x');      // 40 characters
+const std::string kLongName = "gpib" + std::string(36, 'x');  // 40 characters
+// A text beginning so stands for a binary value of the bytes after it.
+const std::string kBinary = "\xff";
 const std::string kLongVisaName = "GPIB" + std::string(36, '7');  // 40 characters
 
 struct ValueAlphabet {
@@ -141,8 +159,13 @@ struct ValueAlphabet {
 const ValueAlphabet kMainValues[] = {
     {"Name", {"gpib0", "gpib1", "gpib2", std::nullopt, "abc", "-1", kLongName, "gpib3"}},
     {"VISAName", {"GPIB0", "GPIB1", "GPIB2", std::nullopt, "abc", kLongVisaName, "GPIB3"}},
-    {"LU", {"32", "33", "34", std::nullopt, "-1", "abc", "040", "-2", "40"}},
-    {"BoardNumber", {"0", "1", "2", "3", "4", std::nullopt, "abc", "-1", "0000000003", "12"}},
+    {"LU",
+     {"32", "33", "34", std::nullopt, "-1", "abc", "040", "-2", "40", kBinary + "\x21",
+      kBinary + std::string("\x20\x00", 2)}},
+    {"BoardNumber",
+     {"0", "1", "2", "3", "4", std::nullopt, "abc", "-1", "0000000003", "12", kBinary + "\x01",
+      kBinary + "\x0c", kBinary + std::string("\x02\x00", 2), "\n2", "99999999999",
+      std::string(300, '0') + "1"}},
 };
 const ValueAlphabet kExtraValues[] = {
     {"VISAIntfType", {"GPIB", std::nullopt}},
@@ -153,6 +176,18 @@ const ValueAlphabet kExtraValues[] = {
     {"IrqLoopDelay", {"30", std::nullopt, "abc"}},
     {"Interface", {"nigpib", std::nullopt}},
 };
+
+void store_values(FakeUtilityLibrary& store, const std::string& key,
+                  const std::map<std::string, std::string>& values) {
+  store.store[key];
+  for (const auto& [value, text] : values) {
+    if (text.compare(0, kBinary.size(), kBinary) == 0) {
+      store.put_bytes(key, value, std::vector<uint8_t>(text.begin() + 1, text.end()));
+    } else {
+      store.put_text(key, value, text);
+    }
+  }
+}
 
 std::map<std::string, std::string> some_entry(Input& input) {
   std::map<std::string, std::string> values;
@@ -311,6 +346,11 @@ const BoxPattern kDialogBoxes[] = {
     {"%s - Invalid Bus Address",
      "The Bus Address must be between 0 and 30.  Please choose another Bus Address ",
      kOwnedWarning},
+    {"%s - BoardNumber %d already configured",
+     "The interface %s is configured for BoardNumber %d, which the interface %s already "
+     "uses.  Only 1 configuration entry can exist for each interface.  Please remove one of "
+     "the two interface entries to correct the problem. ",
+     kOwnedWarning},
     {"%s - Interface Not Stored",
      "The Interface %s could not be stored in the configuration store.  Nothing was changed. ",
      kOwnedWarning},
@@ -380,6 +420,17 @@ struct Session {
   bool host_released_held = false;       // the host freed values another entry holds
   std::set<std::string> written;         // written by OK or automatic configuration, accepted
   int copies = 0;
+  // When each stored key entered the store this load (the step; 0 for the start-up), its main
+  // values then, and whether the module created it.
+  struct Entered {
+    int at = 0;
+    EntryImage values;
+    bool made = false;
+    int validated_at = INT32_MAX;           // the step of its first validation this load
+    std::map<std::string, int> written_at;  // value -> the step the module last wrote it
+  };
+  std::map<std::string, Entered> entered;
+  int step_number = 0;
 
   // The step under way.
   Step step = Step::kOther;
@@ -408,7 +459,89 @@ struct Session {
     auto found = state.find(key);
     return store.has_entry(key) && found != state.end() && found->second == 1;
   }
-  int board_of(const std::string& key) { return number(key, "BoardNumber", 0); }
+  // The board a stored BoardNumber names: a text read whole as decimal (a text without
+  // digits is board 0, one longer than 255 characters none), another type as the library's
+  // integer reading; nullopt when missing or unreadable.
+  std::optional<int> board_reading(const std::string& key, bool* digits = nullptr) {
+    bool has_digits = false;
+    if (digits == nullptr) digits = &has_digits;
+    *digits = false;
+    if (store.has_value(key, "BoardNumber") && !store.bytes(key, "BoardNumber").empty()) {
+      const int first = number(key, "BoardNumber", 0);
+      if (first != number(key, "BoardNumber", 1)) return std::nullopt;
+      *digits = true;
+      return first;
+    }
+    const std::string text = store.text(key, "BoardNumber");
+    if (text.empty() || text.size() > 255) return std::nullopt;
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    long long value = 0;
+    *digits = at < text.size() && text[at] >= '0' && text[at] <= '9';
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      value = std::min<long long>(value * 10 + (text[at] - '0'), 1LL << 40);
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, value)));
+  }
+  int board_of(const std::string& key) { return board_reading(key).value_or(0); }
+
+  // The key as stored that key names in any letter case.
+  std::string canonical(const std::string& key) const {
+    return store.has_entry(key) ? stored_spelling(key) : key;
+  }
+  std::string stored_spelling(const std::string& key) const {
+    for (const std::string& stored : stored_keys()) {
+      if (strcasecmp(stored.c_str(), key.c_str()) == 0) return stored;
+    }
+    return key;
+  }
+
+  EntryImage main_values(const std::string& key) const {
+    return main_values_in(store_image(store), key);
+  }
+  static EntryImage main_values_in(const StoreImage& image, const std::string& key) {
+    EntryImage values;
+    auto found = image.find(key);
+    if (found == image.end()) return values;
+    for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
+      auto stored = found->second.find(value);
+      if (stored != found->second.end()) values[value] = stored->second;
+    }
+    return values;
+  }
+  void entered_now(const std::string& key, bool made) {
+    entered[key] = {step_number, main_values(key), made, INT32_MAX, {}};
+    if (made) note_written(key, {}, main_values(key));
+  }
+  // The main values the module changed from before to now.
+  void note_written(const std::string& key, const EntryImage& before, const EntryImage& now) {
+    auto found = entered.find(key);
+    if (found == entered.end()) return;
+    for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
+      auto was = before.find(value);
+      auto is = now.find(value);
+      const bool same = (was == before.end()) == (is == now.end()) &&
+                        (was == before.end() || was->second == is->second);
+      if (!same) found->second.written_at[value] = step_number;
+    }
+  }
+
+  // As it entered the store: its main values are those it came with, but for a VISA name
+  // validation filled in.
+  bool as_entered(const std::string& key) const {
+    auto found = entered.find(key);
+    if (found == entered.end() || found->second.made) return false;
+    EntryImage now = main_values(key);
+    EntryImage then = found->second.values;
+    if (then.count("VISAName") == 0 || then.at("VISAName") == "t") {
+      now.erase("VISAName");
+      then.erase("VISAName");
+    }
+    return now == then;
+  }
 
   // The row the host shows for an entry: its two names as the module reads them.
   std::string row_of(const std::string& key) const {
@@ -425,7 +558,8 @@ struct Session {
       const size_t comma = call.find(", ");
       const size_t last = call.rfind(", ");
       require(open != std::string::npos && comma != std::string::npos && last > comma);
-      state[call.substr(open + 1, comma - open - 1)] = std::atoi(call.c_str() + last + 2);
+      state[canonical(call.substr(open + 1, comma - open - 1))] =
+          std::atoi(call.c_str() + last + 2);
     }
     store.clear_calls();
   }
@@ -492,7 +626,7 @@ struct Session {
     }
     for (unsigned n = input.pick(7); n > 0; --n) {
       trace("stored entry:");
-      store.add_entry(some_entry(input));
+      store_values(store, store.add_entry({}), some_entry(input));
     }
   }
 
@@ -521,6 +655,8 @@ struct Session {
     kept = {};
     host_released_held = false;
     store.clear_calls();
+    entered.clear();
+    for (const std::string& key : stored_keys()) entered_now(key, false);
 
     // What the entries validated so far hold, to tell a conflict from a fault.
     Held earlier = others;
@@ -640,16 +776,26 @@ struct Session {
     }
   }
 
+  // Rejected by validation in this load and not accepted since.
+  bool rejected(const std::string& key) const {
+    auto found = state.find(key);
+    return store.has_entry(key) && validated.count(key) != 0 && found != state.end() &&
+           found->second == 0;
+  }
+
   // 1. At most one accepted entry per board; a board counts as configured exactly when one
-  // holds it, as the add operation shows the boards.
+  // holds it or a rejected entry names it, as the add operation shows the boards.
   void check_boards() {
     std::map<int, int> holders;
+    std::set<int> named;
     for (const std::string& key : stored_keys()) {
+      if (rejected(key) && board_reading(key)) named.insert(*board_reading(key));
       if (!accepted(key)) continue;
       const int board = board_of(key);
       require(present.count(board) != 0);
       require(++holders[board] == 1);
     }
+    for (int board : named) holders[board];
     const std::set<int> free = boards_add_offers();
     for (int board : present) require((holders.count(board) != 0) == (free.count(board) == 0));
     for (int board : free) require(present.count(board) != 0);
@@ -705,6 +851,82 @@ struct Session {
     check_reservations();
     check_lines();
     check_boards();
+    check_fresh_start_up();
+  }
+
+  // 6. A second module and library over a copy of the store, every entry validated in key
+  // order, accept what the session holds as accepted (as the second library's entry states
+  // show it); the store is the same, so is the board its BoardNumber names. The check rests,
+  // as check 2 does, once the host released values another interface holds.
+  void check_fresh_start_up() {
+    if (host_released_held) return;
+    brisel::fakes::EntryFixture next(visa);
+    for (int board : present) next.add_board(board);
+    next.store.int_reading = store.int_reading;
+    next.store.store = store.store;
+    next.store.names.insert(others.names.begin(), others.names.end());
+    next.store.visa_names.insert(others.visa_names.begin(), others.visa_names.end());
+    next.store.logical_units.insert(others.units.begin(), others.units.end());
+    const std::vector<std::string> keys = stored_keys();  // in key order
+    for (const std::string& key : keys) {
+      brisel::valid_existing_interface_entry(next.context(), key.c_str());
+    }
+    for (const std::string& key : keys) {
+      if (!accepted(key) || accepted_by(next.store, key)) continue;
+      trace("the next start-up does not accept %s\n", key.c_str());
+      for (const auto& box : next.fake.user.boxes) {
+        trace("  next start-up: %s\n", box.caption.c_str());
+      }
+      require(lost_to_an_entry_as_stored(key, keys, next.store));
+    }
+  }
+
+  // The limit the README names: the store held the entry and another before it in key order
+  // that shares its board, name, VISA name or unit; that one is as it entered the store and
+  // not accepted in the session (rejected for a conflict with a third entry that has since
+  // gone or been renamed, or never validated: copied in), and the module neither created the
+  // entry after it nor wrote the value they share.
+  // Its values are compared as the next start-up holds them (validation may have filled a
+  // missing VISA name).
+  static bool accepted_by(const FakeUtilityLibrary& library, const std::string& key) {
+    const EntryHandle handle = library.handle(key);
+    return handle != nullptr && entry_handle_active(handle) == 1;
+  }
+
+  bool lost_to_an_entry_as_stored(const std::string& key, const std::vector<std::string>& keys,
+                                  FakeUtilityLibrary& next) {
+    auto next_text = [&](const std::string& k, const char* value) {
+      return next.text(k, value).substr(0, 31);
+    };
+    const Entered& mine = entered.at(key);
+    for (const std::string& other : keys) {
+      if (other == key) break;  // only those before it
+      if (!accepted_by(next, other) || accepted(other) || !as_entered(other)) continue;
+      const Entered& theirs = entered.at(other);
+      // Created, or for a name or unit written, by the module once it had seen the other
+      // entry: the module's doing.
+      const bool created_after = mine.made && mine.at >= theirs.validated_at;
+      auto written_after = [&](const char* value) {
+        auto written = mine.written_at.find(value);
+        return written != mine.written_at.end() && written->second >= theirs.validated_at;
+      };
+      if (created_after) continue;
+      const bool shares_board = board_of(other) == board_of(key);
+      const bool shares_name =
+          text(key, "Name", 32) == next_text(other, "Name") && !written_after("Name");
+      const std::string visa_name = text(key, "VISAName", 32);
+      const bool shares_visa_name = visa && !visa_name.empty() &&
+                                    visa_name == next_text(other, "VISAName") &&
+                                    !written_after("VISAName");
+      const int unit = number(key, "LU", -1);
+      const bool shares_unit =
+          unit != -1 && unit == next.get_entry_int(other.c_str(), "LU", -1) && !written_after("LU");
+      if (shares_board || shares_name || shares_visa_name || shares_unit) {
+        trace("  it loses to %s, stored so before the session\n", other.c_str());
+        return true;
+      }
+    }
+    return false;
   }
 
   // --- 4. What each operation may change in the store -------------------------------------
@@ -766,9 +988,10 @@ struct Session {
   }
 
   // --- Operations ---------------------------------------------------------------------------
-  void validate(const std::string& key) {
+  void validate(const std::string& handed_key) {
+    const std::string key = canonical(handed_key);
     const StoreImage before = store_image(store);
-    const int answer = brisel::valid_existing_interface_entry(context(), key.c_str());
+    const int answer = brisel::valid_existing_interface_entry(context(), handed_key.c_str());
     trace("validate %s: %d\n", key.c_str(), answer);
     require(answer == 0 || answer == 1);
     absorb_calls();
@@ -776,6 +999,11 @@ struct Session {
     require(store.handle(key) != nullptr && entry_handle_active(store.handle(key)) == answer);
     check_validation_changes(before, key);
     validated[key] = answer;
+    // A VISA name validation filled in is the module's writing.
+    note_written(key, main_values_in(before, key), main_values(key));
+    if (entered.count(key) != 0) {
+      entered[key].validated_at = std::min(entered[key].validated_at, step_number);
+    }
     // The host shows what it validated, with the stored values as they are now.
     if (known.count(key) == 0) lines.push_back({row_of(key), key});
     for (Line& line : lines) {
@@ -789,10 +1017,16 @@ struct Session {
     std::vector<std::string> keys = stored_keys();
     if (with_unknown) keys.push_back("Intf99");
     if (keys.empty()) return "";
-    return keys[input.pick(static_cast<unsigned>(keys.size()))];
+    const unsigned choice = input.byte();
+    std::string key = keys[choice % keys.size()];
+    if ((choice / keys.size()) % 4 == 3) {
+      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
   }
 
-  void remove(const std::string& key, int release) {
+  void remove(const std::string& handed_key, int release) {
+    const std::string key = canonical(handed_key);
     const StoreImage before = store_image(store);
     const bool stored = store.has_entry(key);
     const bool held = accepted(key);
@@ -836,7 +1070,10 @@ struct Session {
           : held       ? "accepted"
           : never_seen ? "never validated"
                        : "rejected");
-    brisel::delete_interface_entry(context(), key.c_str(), release);
+    bool digits = false;
+    const std::optional<int> board = stored ? board_reading(key, &digits) : std::nullopt;
+    const int answer = brisel::delete_interface_entry(context(), handed_key.c_str(), release);
+    require(answer == (board && digits && present.count(*board) != 0 ? 1 : 0));
     require(!store.has_entry(key));
     check_others_unchanged(before, {key}, false);
     if (held && release == 0) {
@@ -853,6 +1090,7 @@ struct Session {
     state.erase(key);
     validated.erase(key);
     created.erase(key);
+    entered.erase(key);
   }
 
   void auto_configure() {
@@ -865,6 +1103,7 @@ struct Session {
       require(store.has_entry(line.key) && before.count(line.key) == 0);
       created.insert(line.key);
       written.insert(line.key);
+      entered_now(line.key, true);
     }
   }
 
@@ -872,9 +1111,9 @@ struct Session {
   void copy_in() {
     const std::string key = "Copy" + std::to_string(++copies);
     trace("another program stores %s:", key.c_str());
-    for (const auto& [value, text] : some_entry(input)) store.put_text(key, value, text);
-    if (!store.has_entry(key)) store.store[key];
+    store_values(store, key, some_entry(input));
     copied.insert(key);
+    entered_now(key, false);
   }
 
   // --- The dialogs ---------------------------------------------------------------------------
@@ -887,6 +1126,8 @@ struct Session {
     bool defaults = false;
     bool committed_by_ok = false;
     bool unreadable = false;
+    int board_before = 0;  // update: the board the stored BoardNumber named at the opening
+    std::map<std::string, int> numbers_before;  // update: the library's readings then
   };
 
   static Shown shown(FakeDialogView& dialog) { return brisel::fuzz::dialog_values(dialog); }
@@ -938,6 +1179,17 @@ struct Session {
     for (const FakeDialogView::Box& box : dialog.boxes) {
       if (box.caption == "GPIB Using NI-488.2 - Interface Cannot Be Read") run.unreadable = true;
     }
+    if (!run.update) check_chosen_values_free(run.opened, Shown(), "");
+    if (run.update) {
+      // 7. It shows the board and unit validation reads; a board it cannot show makes the
+      // entry unreadable, never another board.
+      const std::optional<int> board = board_reading(run.key);
+      if (board && (*board < 0 || *board > 9)) require(run.unreadable);
+      if (!run.unreadable) {
+        require(run.opened.board == "GPIB" + std::to_string(board.value_or(0)));
+        require(std::atoi(run.opened.unit.c_str()) == number(run.key, "LU", -1));
+      }
+    }
     if (run.update) {
       open_key = run.key;
       open_released = run.active_at_open && !run.unreadable;
@@ -972,11 +1224,16 @@ struct Session {
                                       brisel::kIdConfigVisaArrows};
           const int bar = kBars[detail % 3];
           const int code = (detail / 3) % 2 == 0 ? 0 : 1;  // SB_LINEUP, SB_LINEDOWN
+          const Shown before = shown(dialog);
           for (unsigned n = (detail / 6) % 4 + 1; n > 0; --n) dialog.arrow(bar, code);
+          check_chosen_values_free(shown(dialog), before, run.key);
           break;
         }
         case 2:
-          if (dialog.click(brisel::kIdConfigDefaults)) run.defaults = true;
+          if (dialog.click(brisel::kIdConfigDefaults)) {
+            run.defaults = true;
+            check_chosen_values_free(shown(dialog), Shown(), run.key);
+          }
           break;
         case 3:
           dialog.click(brisel::kIdConfigHelp);
@@ -1017,15 +1274,39 @@ struct Session {
     }
   }
 
+  // A unit or VISA name the module chose (by an arrow, or Defaults for the names too) is
+  // neither reserved nor stored by an entry rejected in this load other than the open one.
+  void check_chosen_values_free(const Shown& now, const Shown& before, const std::string& open) {
+    std::set<std::string> names, visa_names;
+    std::set<int> units;
+    for (const std::string& key : stored_keys()) {
+      if (!rejected(key) || strcasecmp(key.c_str(), open.c_str()) == 0) continue;
+      names.insert(text(key, "Name", 32));
+      visa_names.insert(text(key, "VISAName", 32));
+      units.insert(number(key, "LU", -1));
+    }
+    // -1 stands for a missing unit: never reserved, and OK refuses it.
+    if (now.unit != before.unit && std::atoi(now.unit.c_str()) != -1) {
+      const int unit = std::atoi(now.unit.c_str());
+      require(units.count(unit) == 0 && store.logical_units.count(unit) == 0);
+    }
+    if (visa && now.visa_name != before.visa_name) {
+      require(visa_names.count(now.visa_name) == 0 && store.visa_names.count(now.visa_name) == 0);
+    }
+    if (before.name.empty() && !now.name.empty()) {
+      require(names.count(now.name) == 0 && store.names.count(now.name) == 0);
+    }
+  }
+
   // The commit stored exactly what the dialog showed at OK, carried the rest, cut nothing.
   void check_committed(DialogRun& run, const std::string& key) {
     const Shown& s = run.committed;
     const EntryImage empty;
     const EntryImage& was = run.before.count(key) != 0 ? run.before.at(key) : empty;
+    // The library's reading of a value at the opening (its reading may not be atoi's).
     auto was_number = [&](const char* value, int dflt) {
-      auto found = was.find(value);
-      if (found == was.end() || found->second == "t") return dflt;
-      return std::atoi(found->second.c_str() + 1);
+      auto found = run.numbers_before.find(value);
+      return found == run.numbers_before.end() ? dflt : found->second;
     };
     require(store.text(key, "Name") == s.name);
     require(number(key, "LU", -1) == std::atoi(s.unit.c_str()));
@@ -1056,7 +1337,7 @@ struct Session {
         auto found = was.find(value);
         return found == was.end() ? std::string() : found->second.substr(1);
       };
-      require(board_of(key) == was_number("BoardNumber", 0));
+      require(board_of(key) == run.board_before);
       if (s.name == run.opened.name) require(store.text(key, "Name") == was_text("Name"));
       if (visa && s.visa_name == run.opened.visa_name) {
         require(store.text(key, "VISAName") == was_text("VISAName"));
@@ -1077,6 +1358,13 @@ struct Session {
       if (keys.empty()) return;
       run.key = keys[input.pick(static_cast<unsigned>(keys.size()))];
       run.active_at_open = entry_handle_active(store.handle(run.key)) != 0;
+      run.board_before = board_of(run.key);
+      for (const auto& [value, dflt] : std::map<std::string, int>{{"StartWithRENTrue", 1},
+                                                                  {"IopenTimeout", 10000},
+                                                                  {"IrqLoopDelay", 30},
+                                                                  {"LU", -1}}) {
+        run.numbers_before[value] = number(run.key, value.c_str(), dflt);
+      }
       step = Step::kUpdate;
     }
     const int flags = static_cast<int>(input.pick(4));
@@ -1114,6 +1402,7 @@ struct Session {
     if (update) {
       check_others_unchanged(run.before, {run.key}, false);
       check_committed(run, run.key);
+      note_written(run.key, main_values_in(run.before, run.key), main_values(run.key));
       if (accepted(run.key)) {
         written.insert(run.key);
       } else {
@@ -1137,6 +1426,7 @@ struct Session {
       check_committed(run, made[0]);
       created.insert(made[0]);
       written.insert(made[0]);
+      entered_now(made[0], true);
     }
   }
 
@@ -1197,14 +1487,20 @@ extern "C" int BRISEL_CDECL host_remove_interface_line(const char* row) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input input(data, size);
-  Session session(input, input.pick(2) == 1);
+  const unsigned world = input.byte();
+  Session session(input, world % 2 == 1);
+  session.store.int_reading =
+      (world / 2) % 2 == 1 ? brisel::fakes::IntReading::tarnex32 : brisel::fakes::IntReading::fake;
   g_session = &session;
   session.callbacks = {&host_add_interface_line, &host_remove_interface_line};
   session.set_up_world();
   const size_t boxes_before = session.fake.user.boxes.size();
   session.start_up();
   session.check_all(boxes_before);
-  for (int step = 0; step < 48 && !input.done(); ++step) session.run_step();
+  for (int step = 0; step < 48 && !input.done(); ++step) {
+    ++session.step_number;
+    session.run_step();
+  }
   if (session.app) brisel::detach_application(*session.app);
   g_session = nullptr;
   return 0;

@@ -84,6 +84,12 @@ struct Sequence {
   // A fresh start-up over the store the steps left validates every entry in key order: the
   // entries it accepts.
   Texts accepted_at_start_up;
+  // BoardNumber stored as binary bytes, by key, after the texts.
+  std::map<std::string, std::vector<uint8_t>> board_bytes = {};
+  // The store held two entries for one board before the session, the first in key order
+  // rejected for a conflict with a third: removing the third may give the first the board at
+  // the next start-up (the README's limit). Only then may the start-up differ from the session.
+  bool two_entries_for_a_board = false;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* os) {
@@ -124,7 +130,10 @@ Texts stored_values(const fakes::FakeUtilityLibrary& store) {
   for (const std::string& key : stored_keys(store)) {
     std::string line = key;
     for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
-      line += " " + (store.has_value(key, value) ? store.text(key, value) : std::string("-"));
+      const std::vector<uint8_t> bytes = store.bytes(key, value);
+      std::string text = store.has_value(key, value) ? store.text(key, value) : "-";
+      if (!bytes.empty()) text = "byte:" + std::to_string(bytes[0]);
+      line += " " + text;
     }
     texts.push_back(line);
   }
@@ -139,10 +148,6 @@ std::set<int> configured_boards(ModuleContext& context) {
   return boards;
 }
 
-// A host that starts again over the same store: a fresh module and a fresh utility library
-// (its reservation record is empty), every stored entry validated in key order. It accepts
-// at most one entry per board, and the reservation record holds exactly the names and units
-// of the accepted entries, each held by one of them only.
 // Sets the library's answers where the contract leaves them open.
 using Answers = void (*)(fakes::FakeUtilityLibrary& library);
 
@@ -162,8 +167,13 @@ void other_answers(fakes::FakeUtilityLibrary& library) {
   library.sync_visa_answer = 0;
 }
 
+// A host that starts again over the same store: a fresh module and a fresh utility library
+// (its reservation record is empty), every stored entry validated in key order. It accepts
+// at most one entry per board, and the reservation record holds exactly the names and units
+// of the accepted entries, each held by one of them only.
+// It also accepts every entry the session holds as accepted, for the same board.
 void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous,
-                    Answers answers) {
+                    const AcceptedEntries& session_accepted, Answers answers) {
   SCOPED_TRACE("fresh start-up");
   fakes::EntryFixture bench(sequence.visa);
   answers(bench.store);
@@ -175,7 +185,7 @@ void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& p
   for (const std::string& key : stored_keys(bench.store)) {
     if (valid_existing_interface_entry(bench.context(), key.c_str()) != 1) continue;
     accepted.push_back(key);
-    ++accepted_per_board[std::stoi(bench.store.text(key, "BoardNumber"))];
+    ++accepted_per_board[bench.context().accepted_entries.at(key)];
     // Names as the module reads them (31 characters), units as integers.
     held_by_accepted.insert("zern:" + bench.store.text(key, "Name").substr(0, 31));
     if (bench.store.has_value(key, "VISAName")) {
@@ -184,6 +194,15 @@ void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& p
     held_by_accepted.insert("lu:" + std::to_string(std::stoi(bench.store.text(key, "LU"))));
   }
   EXPECT_EQ(accepted, sequence.accepted_at_start_up);
+  if (!sequence.two_entries_for_a_board) {
+    for (const auto& [key, board] : session_accepted) {
+      if (!bench.store.has_entry(key)) continue;
+      EXPECT_EQ(bench.context().accepted_entries.count(key), 1u) << key;
+      if (bench.context().accepted_entries.count(key) != 0) {
+        EXPECT_EQ(bench.context().accepted_entries.at(key), board) << key;
+      }
+    }
+  }
   for (const auto& [board, count] : accepted_per_board) {
     EXPECT_EQ(count, 1) << "board " << board;
     EXPECT_TRUE(bench.configured(board)) << "board " << board;
@@ -203,6 +222,8 @@ void run_sequence(const Sequence& sequence, Answers answers) {
   HostCallbacks callbacks = {&add_line, &remove_line};
   context.callbacks = &callbacks;
   for (const Values& values : sequence.stored) bench.store.add_entry(values);
+  for (const auto& [key, bytes] : sequence.board_bytes)
+    bench.store.put_bytes(key, "BoardNumber", bytes);
 
   for (std::size_t index = 0; index < sequence.steps.size(); ++index) {
     const Step& step = sequence.steps[index];
@@ -271,7 +292,7 @@ void run_sequence(const Sequence& sequence, Answers answers) {
     }
   }
   g_rows = nullptr;
-  start_up_again(sequence, bench.store, answers);
+  start_up_again(sequence, bench.store, context.accepted_entries, answers);
 }
 
 class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -298,6 +319,15 @@ void raise_unit_and_press_ok(fakes::FakeDialogView& dialog) {
   press_ok(dialog);
 }
 
+// OK on a rejected entry whose board another entry holds: refused, the dialog open with the
+// focus on Cancel, which closes it.
+void refuse_held_board_then_cancel(fakes::FakeDialogView& dialog) {
+  EXPECT_TRUE(dialog.click(kIdConfigOk));
+  EXPECT_FALSE(dialog.ended());
+  EXPECT_EQ(dialog.focused(), kIdCancel);
+  EXPECT_TRUE(dialog.click(kIdCancel));
+}
+
 const std::string kName40(40, 'a');
 const std::string kName31(31, 'a');
 
@@ -316,13 +346,18 @@ Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
           {entry("gpib1", visa ? "GPIB1" : "", "33", "1"), rejected},
           {
               validate("intf0", 1, {}, {1}, gpib1, {"intf0", "intf1"}),
-              validate("intf1", 0, {box}, {1}, gpib1, {"intf0", "intf1"}),
+              validate("intf1", 0, {box}, {0, 1}, gpib1, {"intf0", "intf1"}),
               remove("intf1", 1, 1, {1}, gpib1, {"intf0"}),
               auto_configure({row}, {0, 1}, both, {"intf0", "intf1"}),
               // The key names a new, created entry now: its delete frees what it holds.
               remove("intf1", 1, 1, {1}, gpib1, {"intf0"}),
           },
           {"intf0"}};
+}
+
+Values without(std::initializer_list<const char*> names, Values values) {
+  for (const char* name : names) values.erase(name);
+  return values;
 }
 
 Values without_unit(Values values) {
@@ -392,23 +427,23 @@ const Sequence kSequences[] = {
          remove("intf0", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"intf1"}),
      },
      {"intf1"}},
+    // intf1, rejected, names board 1: intf2 is on a board of its own.
     {"the unit checked is the unit reserved and released",
      true,
-     {0, 1},
+     {0, 1, 2},
      {entry("gpib0", "GPIB0", "040", "0"), entry("gpib3", "GPIB3", "40", "1"),
-      entry("gpib1", "GPIB1", "32", "1")},
+      entry("gpib1", "GPIB1", "32", "2")},
      {
          validate("intf0", 1, {}, {0}, {"zern:gpib0", "visa:GPIB0", "lu:40"},
                   {"intf0", "intf1", "intf2"}),
-         validate("intf1", 0, {"gpib3 - Logical Unit Number Conflict"}, {0},
+         validate("intf1", 0, {"gpib3 - Logical Unit Number Conflict"}, {0, 1},
                   {"zern:gpib0", "visa:GPIB0", "lu:40"}, {"intf0", "intf1", "intf2"}),
-         validate("intf2", 1, {}, {0, 1},
+         validate("intf2", 1, {}, {0, 1, 2},
                   {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:40"},
                   {"intf0", "intf1", "intf2"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"intf1", "intf2"}),
+         remove("intf0", 1, 1, {1, 2}, {"zern:gpib1", "visa:GPIB1", "lu:32"}, {"intf1", "intf2"}),
      },
-     // One board, one entry: intf2 shares board 1 with intf1.
-     {"intf1"}},
+     {"intf1", "intf2"}},
     {"created entries hold their boards: deleted, added again, validated silently",
      true,
      {0, 1},
@@ -449,7 +484,7 @@ const Sequence kSequences[] = {
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"},
                   {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
-         validate("intf1", 0, {"gpib1 - Logical Unit Number Conflict"}, {0}, kGpib0,
+         validate("intf1", 0, {"gpib1 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
                   {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
          edit("intf1", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
               {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
@@ -464,9 +499,9 @@ const Sequence kSequences[] = {
                         {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
      },
      {"intf0", "intf1"}},
-    // Renamed, the rejected entry is free of conflicts but its board is held: rejected again
-    // with validation's warning, holding nothing; its line is replaced all the same.
-    {"1: OK on a rejected entry whose board is held leaves it rejected",
+    // Renamed, the rejected entry is free of conflicts but its board is held: OK refuses with
+    // validation's warning, owned by the dialog, and stores nothing.
+    {"1: OK on a rejected entry whose board is held stores nothing",
      true,
      {0, 1},
      {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
@@ -476,11 +511,10 @@ const Sequence kSequences[] = {
          edit("intf1",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_TRUE(dialog.type(kIdConfigName, "gpib5"));
-                press_ok(dialog);
+                refuse_held_board_then_cancel(dialog);
               },
-              0, {"gpib5 - BoardNumber 0 already configured"},
-              {"removed  GPIB5\tgpib0", " GPIB5\tgpib5"}, {0}, kGpib0, {"intf0", "intf1"},
-              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib5 GPIB5 37 0"}),
+              0, {"dialog: gpib5 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
+              {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib0 GPIB5 37 0"}),
          auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
      },
      {"intf0", "intf2"}},
@@ -495,7 +529,8 @@ const Sequence kSequences[] = {
          validate("intf1", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
                   {"intf0", "intf1"}),
          add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1", "intf2"}),
+         // Board 0 is still named by intf1: offered to no new entry.
+         remove("intf0", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1", "intf2"}),
          validate("intf1", 1, {}, {0, 1},
                   {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
                   {"intf1", "intf2"}),
@@ -515,7 +550,7 @@ const Sequence kSequences[] = {
      {0},
      {without_unit(entry("gpib0", "GPIB0", "32", "0"))},
      {
-         validate("intf0", 0, {"gpib0 - Invalid Entry"}, {}, {}, {"intf0"},
+         validate("intf0", 0, {"gpib0 - Invalid Entry"}, {0}, {}, {"intf0"},
                   {"intf0 gpib0 GPIB0 - 0"}),
          edit("intf0", refuse_missing_unit_then_raise_it, 1,
               {"dialog: gpib0 - Invalid Logical Unit Number"}, {}, {0},
@@ -576,6 +611,144 @@ const Sequence kSequences[] = {
          remove("intf0", 1, 1, {0}, kGpib0, {"intf1"}),
      },
      {"intf1"}},
+    // Each ended by a fresh start-up that accepts what the session holds as accepted.
+    {"round 3, 1: OK on a mended rejected entry whose board is held stores nothing",
+     true,
+     {0, 1},
+     {without_unit(entry("bench", "GPIB7", "40", "0")),
+      without({"BusAddress"}, entry("bench2", "GPIB8", "41", "0")),
+      entry("gpib0", "GPIB0", "32", "0")},
+     {
+         validate("intf0", 0, {"bench - Invalid Entry"}, {0}, {}, {"intf0", "intf1", "intf2"}),
+         validate("intf1", 0, {"Missing BusAddress Entry"}, {0}, {}, {"intf0", "intf1", "intf2"}),
+         validate("intf2", 1, {}, {0}, kGpib0, {"intf0", "intf1", "intf2"}),
+         edit("intf0",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp));
+                refuse_held_board_then_cancel(dialog);
+              },
+              0, {"dialog: bench - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
+              {"intf0", "intf1", "intf2"},
+              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 41 0", "intf2 gpib0 GPIB0 32 0"}),
+         edit("intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigBusAddressArrows, kSbLineDown));
+                refuse_held_board_then_cancel(dialog);
+              },
+              0, {"dialog: bench2 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
+              {"intf0", "intf1", "intf2"},
+              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 41 0", "intf2 gpib0 GPIB0 32 0"}),
+     },
+     {"intf2"}},
+    {"round 3, 2: a board a rejected entry names is not configured automatically",
+     true,
+     {0, 1},
+     {without_unit(entry("bench", "GPIB7", "40", "0"))},
+     {
+         validate("intf0", 0, {"bench - Invalid Entry"}, {0}, {}, {"intf0"}),
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                        {"intf0", "intf1"}),
+         add({kAllConfigured}, {}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+             {"intf0", "intf1"}),
+         // Mended, it takes its board.
+         edit("intf0", raise_unit_and_press_ok, 1, {}, {}, {0, 1},
+              {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:0", "lu:33"},
+              {"intf0", "intf1"}, {"intf0 bench GPIB7 0 0", "intf1 gpib1 GPIB1 33 1"}),
+     },
+     {"intf0", "intf1"}},
+    {"round 3, 2: the board stays kept after the entry it conflicted with is deleted",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "1"), entry("gpib5", "GPIB5", "32", "0")},
+     {
+         validate("intf0", 1, {}, {1}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib5 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
+                  {"intf0", "intf1"}),
+         auto_configure({}, {0, 1}, kGpib0, {"intf0", "intf1"}),
+         remove("intf0", 1, 1, {0}, {}, {"intf1"}),
+         // Board 1 gets values of its own: the rejected entry's gpib5, GPIB5 and 32 are taken.
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                        {"intf0", "intf1"}, {"intf0 gpib1 GPIB1 33 1", "intf1 gpib5 GPIB5 32 0"}),
+         // Deleting the rejected entry frees its board.
+         remove("intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+     },
+     {"intf0"}},
+    {"round 3, 3: values a rejected entry stores are not handed out",
+     true,
+     {0, 1},
+     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB1", "33", "0")},
+     {
+         validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
+         // GPIB1 and 33 are intf1's: board 1 gets gpib2, GPIB2 and 34.
+         auto_configure({" GPIB2\tgpib2"}, {0, 1},
+                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", "lu:32", "lu:34"},
+                        {"intf0", "intf1", "intf2"}),
+         remove("intf0", 1, 1, {0, 1}, {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"}),
+         // Nor are they taken by the arrows or by OK: unit 33 is passed over, gpib0 refused.
+         edit("intf2",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineDown));
+                EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+                EXPECT_TRUE(dialog.arrow(kIdConfigVisaArrows, kSbLineDown));
+                EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+                EXPECT_TRUE(dialog.type(kIdConfigName, "gpib0"));
+                EXPECT_TRUE(dialog.click(kIdConfigOk));
+                EXPECT_FALSE(dialog.ended());
+                EXPECT_TRUE(dialog.click(kIdCancel));
+              },
+              1, {"dialog: gpib0 - Interface Name Conflict"}, {}, {0, 1},
+              {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"},
+              {"intf1 gpib0 GPIB1 33 0", "intf2 gpib2 GPIB2 34 1"}),
+     },
+     {"intf1", "intf2"}},
+    {"round 3, 4: a binary BoardNumber is the library's integer, never rewritten as 0",
+     true,
+     {0, 1},
+     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib2", "GPIB2", "34", "1")},
+     {
+         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
+                  {"intf0 gpib1 GPIB1 33 byte:1", "intf1 gpib2 GPIB2 34 byte:12"}),
+         validate("intf1", 0, {"gpib2 - BoardNumber 12 not found"}, {1},
+                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"}),
+         edit("intf0",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB1");
+                press_ok(dialog);
+              },
+              1, {}, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
+         // A board number the dialog cannot show is unreadable there, and stays as it is.
+         edit("intf1",
+              [](fakes::FakeDialogView& dialog) {
+                EXPECT_FALSE(dialog.enabled(kIdConfigOk));
+                EXPECT_TRUE(dialog.click(kIdCancel));
+              },
+              0, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {1},
+              {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
+         remove("intf1", 1, 0, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+     },
+     {"intf0"},
+     {{"intf0", {1}}, {"intf1", {12}}}},
+    // The limit the README names: the store held two entries for board 0, the first in key
+    // order rejected for its name, which the entry before it holds.
+    {"round 3, 5: two stored entries for one board, the first freed of its conflict",
+     true,
+     {0, 1},
+     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib1", "GPIB2", "34", "0"),
+      entry("gpib0", "GPIB0", "32", "0")},
+     {
+         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                  {"intf0", "intf1", "intf2"}),
+         validate("intf1", 0, {"gpib1 - Name Conflict"}, {0, 1},
+                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1", "intf2"}),
+         validate("intf2", 1, {}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
+         remove("intf0", 1, 1, {0}, kGpib0, {"intf1", "intf2"}),
+     },
+     {"intf1"},
+     {},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequences));

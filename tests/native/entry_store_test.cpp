@@ -301,6 +301,9 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
                                    "get_entry_string(intf0, VISAIntfType, , 5)",
                                    "get_entry_int(intf0, LU, -1)",
                                    "get_entry_string(intf0, BoardNumber, , 257)",
+                                   // no text: the library's integer reading, if it has one
+                                   "get_entry_int(intf0, BoardNumber, 0)",
+                                   "get_entry_int(intf0, BoardNumber, 1)",
                                    "get_entry_int(intf0, BusAddress, 31)",
                                    "get_entry_int(intf0, SystemController, 1)",
                                    "get_entry_int(intf0, StartWithRENTrue, 1)",

@@ -18,6 +18,7 @@
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
+#include "entries/remembered_entries.h"
 #include "fake_dialog_view.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
@@ -219,8 +220,10 @@ TEST_F(StringReadFaultTest, FailedReadsCountAsMissingTexts) {
   release_entry_names(bench.context(), key.c_str());
   EXPECT_TRUE(bench.store.changes().empty());
 
-  // Deletion without a readable board number frees no board.
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 0);
+  // Without its text the board number is the library's integer reading: the answer names
+  // board 0, and deleting a rejected entry frees no board another entry holds.
+  remember_entry(bench.context(), "Intf9", 0);
+  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
   EXPECT_FALSE(bench.store.has_entry(key));
   EXPECT_TRUE(bench.configured(0));
   EXPECT_EQ(bench.store.names, std::set<std::string>{"gpib0"});

@@ -54,7 +54,8 @@ TEST(IntegerReadingTest, ValidationOfALogicalUnitThatIsNotPlainDecimal) {
         EXPECT_EQ(boxes[0].caption, "gpib0 - Invalid Entry");
         EXPECT_TRUE(fixture.store.logical_units.empty());
         EXPECT_TRUE(fixture.store.names.empty());
-        EXPECT_FALSE(fixture.configured(0));
+        // Rejected, the entry still names board 0: no second entry is made for it.
+        EXPECT_TRUE(fixture.configured(0));
       }
     }
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -83,10 +84,19 @@ TEST_P(ValidateEntryTest, OneWarningPerRejectionOrAcceptance) {
   EXPECT_EQ(boxes[0].caption, c.caption);
   EXPECT_EQ(boxes[0].text, c.text);
   EXPECT_EQ(boxes[0].style, 0x2030u);
-  // Rejected: reported inactive, not counted against its board, nothing reserved.
+  // Rejected: reported inactive, nothing reserved; the board its BoardNumber names (a text
+  // without digits names board 0) counts as configured, so that no second entry is made for
+  // it.
   EXPECT_EQ(bench.store.calls.back(), "set_entry_state(" + key + ", nigpib, 0)");
   EXPECT_EQ(bench.store.calls_of("set_entry_state").size(), 1u);
-  for (int board : c.boards) EXPECT_FALSE(bench.configured(board));
+  const auto board_text = c.values.find("BoardNumber");
+  const bool names_board = board_text != c.values.end() && !board_text->second.empty() &&
+                           board_text->second.size() <= 255;  // read whole, or not at all
+  for (int board : c.boards) {
+    EXPECT_EQ(bench.configured(board),
+              names_board && std::atoi(board_text->second.c_str()) == board)
+        << "board " << board;
+  }
   EXPECT_EQ(bench.store.names, c.names);
   EXPECT_EQ(bench.store.visa_names, c.visa_names);
   EXPECT_EQ(bench.store.logical_units, c.logical_units);
@@ -197,8 +207,10 @@ TEST(ValidateEntryFlowTest, NoNameIsRejectedBeforeAnyOtherValueIsRead) {
   bench.add_board(0);
   const std::string key = bench.store.add_entry(without({"Name"}));
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
-  EXPECT_EQ(bench.store.calls,
-            (Calls{"get_entry_string(intf0, Name, , 32)", "set_entry_state(intf0, nigpib, 0)"}));
+  // Only the board it names is read after the warning, to keep that board for it.
+  EXPECT_EQ(bench.store.calls, (Calls{"get_entry_string(intf0, Name, , 32)",
+                                      "get_entry_string(intf0, BoardNumber, , 257)",
+                                      "set_entry_state(intf0, nigpib, 0)"}));
 }
 
 TEST(ValidateEntryFlowTest, AcceptanceSequence) {
@@ -287,7 +299,8 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingAName) {
   EXPECT_EQ(bench.fake.user.boxes[0].caption, "gpib0 - Name Conflict");
   EXPECT_EQ(bench.fake.user.boxes[0].text, kNameConflict);
   EXPECT_TRUE(bench.configured(0));
-  EXPECT_FALSE(bench.configured(1));
+  EXPECT_TRUE(bench.configured(1));  // named by the rejected entry
+  EXPECT_EQ(bench.context().accepted_entries.count(second), 0u);
 }
 
 // The logical unit is reserved with or without VISA (without it no VISA name is stored).
@@ -313,7 +326,8 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
     EXPECT_NE(bench.fake.user.boxes[0].text.find("The logical unit number 32 is"),
               std::string::npos);
     EXPECT_TRUE(bench.configured(0));
-    EXPECT_FALSE(bench.configured(1));
+    EXPECT_TRUE(bench.configured(1));  // named by the rejected entry
+    EXPECT_EQ(bench.context().accepted_entries.count(second), 0u);
   }
 }
 

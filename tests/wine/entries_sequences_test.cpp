@@ -3,6 +3,7 @@
 // answers, boxes, rows, reservation record and stored entries after every step, and a host
 // that starts again over the store at the end. Which boards count as configured shows in
 // what automatic configuration and add then do.
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -34,6 +35,9 @@ constexpr int kLogicalUnitArrows = 133;
 constexpr int kConfigOk = 137;
 constexpr int kBoard = 1002;
 constexpr int kName = 131;
+constexpr int kVisaName = 135;
+constexpr int kVisaArrows = 136;
+constexpr int kCancel = IDCANCEL;
 
 enum class Call { kValidate, kAuto, kAdd, kDelete, kEdit };
 
@@ -76,6 +80,12 @@ struct Sequence {
   std::vector<Step> steps;
   // The entries a host that starts again over the store accepts, validating in key order.
   Texts accepted_at_start_up;
+  // BoardNumber stored as REG_BINARY bytes, by key, after the texts.
+  std::map<std::string, std::vector<unsigned char>> board_bytes = {};
+  // The store held two entries for one board before the session, the first in key order
+  // rejected for a conflict with a third: removing the third may give the first the board at
+  // the next start-up (the README's limit). Only then may the start-up differ from the session.
+  bool two_entries_for_a_board = false;
 };
 
 Texts stored_values() {
@@ -84,7 +94,11 @@ Texts stored_values() {
     std::string line = key;
     for (const char* value : {"Name", "VISAName", "LU", "BoardNumber"}) {
       const RawValue raw = read_raw_value(entry_path(key), value);
-      line += " " + (raw.found ? raw.text() : std::string("-"));
+      std::string text = raw.found ? raw.text() : "-";
+      if (raw.found && raw.type == REG_BINARY && !raw.data.empty()) {
+        text = "byte:" + std::to_string(raw.data[0]);
+      }
+      line += " " + text;
     }
     lines.push_back(line);
   }
@@ -117,9 +131,14 @@ class EntrySequenceTest : public EntriesTest, public ::testing::WithParamInterfa
 
   // The host starts again and validates every stored entry in key order: at most one
   // accepted entry per board, and the reservation record holds exactly the names and units
-  // of the accepted entries, each held by one of them.
+  // of the accepted entries, each held by one of them. Every entry the session held as
+  // accepted is accepted again.
   void start_up_again(const Sequence& sequence) {
     SCOPED_TRACE("fresh start-up");
+    Texts held_in_session;
+    for (const std::string& key : stored_entry_keys()) {
+      if (handle_of(key) != nullptr && handle_of(key)->active == 1) held_in_session.push_back(key);
+    }
     ASSERT_NO_FATAL_FAILURE(restart());
     Texts accepted;
     std::map<std::string, int> per_board;
@@ -128,13 +147,19 @@ class EntrySequenceTest : public EntriesTest, public ::testing::WithParamInterfa
       if (validate(key) != 1) continue;
       accepted.push_back(key);
       const std::string path = entry_path(key);
-      ++per_board[read_raw_value(path, "BoardNumber").text()];
+      const RawValue board = read_raw_value(path, "BoardNumber");
+      ++per_board[board.type == REG_BINARY ? std::to_string(board.data.at(0)) : board.text()];
       held_by_accepted.insert("zern:" + read_raw_value(path, "Name").text());
       const RawValue visa_name = read_raw_value(path, "VISAName");
       if (visa_name.found) held_by_accepted.insert("visa:" + visa_name.text());
       held_by_accepted.insert("lu:" + read_raw_value(path, "LU").text());
     }
     EXPECT_EQ(accepted, sequence.accepted_at_start_up);
+    if (!sequence.two_entries_for_a_board) {
+      for (const std::string& key : held_in_session) {
+        EXPECT_NE(std::find(accepted.begin(), accepted.end(), key), accepted.end()) << key;
+      }
+    }
     for (const auto& [board, count] : per_board) EXPECT_EQ(count, 1) << "board " << board;
     const Texts record = reservations();
     EXPECT_EQ(std::multiset<std::string>(record.begin(), record.end()), held_by_accepted);
@@ -146,6 +171,9 @@ TEST_P(EntrySequenceTest, EveryStepLeavesAnswersBoxesRowsAndReservations) {
   ASSERT_NO_FATAL_FAILURE(install_two_boards(sequence.visa));
   for (const auto& [key, texts] : sequence.stored) {
     ASSERT_TRUE(write_stored_entry(key, texts)) << key;
+  }
+  for (const auto& [key, bytes] : sequence.board_bytes) {
+    ASSERT_TRUE(write_binary_value(entry_path(key), "BoardNumber", bytes)) << key;
   }
   ASSERT_NO_FATAL_FAILURE(load());
 
@@ -347,6 +375,106 @@ const Sequence kSequences[] = {
                         {"intf0", "intf1"}),
      },
      {"intf0", "intf1"}},
+    // Each ended by a fresh start-up that accepts what the session held as accepted.
+    {"round 3, 1: OK on a mended rejected entry whose board is held stores nothing",
+     true,
+     {{"intf0", without(stored_entry("bench", "GPIB7", "40", "0"), "LU")},
+      {"intf1", stored_entry("gpib0", "GPIB0", "32", "0")}},
+     {
+         validate("intf0", 0, {"bench - Invalid Entry"}, {}, {"intf0", "intf1"}),
+         validate("intf1", 1, {}, kGpib0, {"intf0", "intf1"}),
+         edit("intf0",
+              [](HWND dialog) {
+                EXPECT_EQ(control_text(dialog, kLogicalUnit), "-1");
+                scroll(dialog, kLogicalUnitArrows, SB_LINEUP);
+                EXPECT_EQ(control_text(dialog, kLogicalUnit), "0");
+                EXPECT_TRUE(click(dialog, kConfigOk));
+                activate(dialog);
+                EXPECT_EQ(focused_id(dialog), kCancel);
+                EXPECT_TRUE(click(dialog, kCancel));
+              },
+              0, {"bench - BoardNumber 0 already configured"}, {}, kGpib0, {"intf0", "intf1"},
+              {"intf0 bench GPIB7 - 0", "intf1 gpib0 GPIB0 32 0"}),
+     },
+     {"intf1"}},
+    {"round 3, 2: a board a rejected entry names is kept for it",
+     true,
+     {{"intf0", stored_entry("gpib0", "GPIB0", "32", "1")},
+      {"intf1", stored_entry("gpib5", "GPIB5", "32", "0")}},
+     {
+         validate("intf0", 1, {}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib5 - Logical Unit Number Conflict"}, kGpib0, {"intf0", "intf1"}),
+         auto_configure({}, kGpib0, {"intf0", "intf1"}),
+         add_refused({kAllConfigured}, kGpib0, {"intf0", "intf1"}),
+         remove("intf0", 1, 1, {}, {"intf1"}),
+         // Board 1 gets values of its own: gpib5, GPIB5 and 32 are the rejected entry's.
+         auto_configure({" GPIB1\tgpib1"}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                        {"intf0", "intf1"}),
+     },
+     {"intf0", "intf1"}},
+    {"round 3, 3: values a rejected entry stores are not handed out",
+     true,
+     {{"intf0", stored_entry("gpib0", "GPIB0", "32", "0")},
+      {"intf1", stored_entry("gpib0", "GPIB1", "33", "0")}},
+     {
+         validate("intf0", 1, {}, kGpib0, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib0 - Name Conflict"}, kGpib0, {"intf0", "intf1"}),
+         auto_configure({" GPIB2\tgpib2"},
+                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", "lu:32", "lu:34"},
+                        {"intf0", "intf1", "intf2"}),
+         remove("intf0", 1, 1, {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"}),
+         edit("intf2",
+              [](HWND dialog) {
+                scroll(dialog, kLogicalUnitArrows, SB_LINEDOWN);
+                EXPECT_EQ(control_text(dialog, kLogicalUnit), "32");
+                scroll(dialog, kVisaArrows, SB_LINEDOWN);
+                EXPECT_EQ(control_text(dialog, kVisaName), "GPIB0");
+                type_text(dialog, kName, "gpib0");
+                EXPECT_TRUE(click(dialog, kConfigOk));
+                activate(dialog);
+                EXPECT_TRUE(click(dialog, kCancel));
+              },
+              1, {"gpib0 - Interface Name Conflict"}, {}, {"zern:gpib2", "visa:GPIB2", "lu:34"},
+              {"intf1", "intf2"}, {"intf1 gpib0 GPIB1 33 0", "intf2 gpib2 GPIB2 34 1"}),
+     },
+     {"intf1", "intf2"}},
+    {"round 3, 4: a binary BoardNumber is the library's integer, never rewritten as 0",
+     true,
+     {{"intf0", stored_entry("gpib1", "GPIB1", "33", "1")},
+      {"intf1", stored_entry("gpib2", "GPIB2", "34", "1")}},
+     {
+         validate("intf0", 1, {}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib2 - BoardNumber 12 not found"},
+                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"}),
+         edit("intf0",
+              [](HWND dialog) {
+                EXPECT_EQ(control_text(dialog, kBoard), "GPIB1");
+                EXPECT_TRUE(click(dialog, kConfigOk));
+              },
+              1, {}, {}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
+         remove("intf1", 1, 0, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+     },
+     {"intf0"},
+     {{"intf0", {1}}, {"intf1", {12}}}},
+    // The limit the README names: the store held two entries for board 0, the first in key
+    // order rejected for its name, which the entry before it holds.
+    {"round 3, 5: two stored entries for one board, the first freed of its conflict",
+     true,
+     {{"intf0", stored_entry("gpib1", "GPIB1", "33", "1")},
+      {"intf1", stored_entry("gpib1", "GPIB2", "34", "0")},
+      {"intf2", stored_entry("gpib0", "GPIB0", "32", "0")}},
+     {
+         validate("intf0", 1, {}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                  {"intf0", "intf1", "intf2"}),
+         validate("intf1", 0, {"gpib1 - Name Conflict"}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+                  {"intf0", "intf1", "intf2"}),
+         validate("intf2", 1, {}, kGpib0And1, {"intf0", "intf1", "intf2"}),
+         remove("intf0", 1, 1, kGpib0, {"intf1", "intf2"}),
+     },
+     {"intf1"},
+     {},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequences));

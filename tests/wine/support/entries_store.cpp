@@ -152,6 +152,16 @@ bool write_stored_entry(const std::string& key_name, const EntryTexts& texts) {
   return ok;
 }
 
+bool write_binary_value(const std::string& path, const char* name,
+                        const std::vector<unsigned char>& bytes) {
+  HKEY key = open_key(path, KEY_SET_VALUE);
+  if (key == nullptr) return false;
+  const bool ok = RegSetValueExA(key, name, 0, REG_BINARY, bytes.data(),
+                                 static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
 bool delete_value(const std::string& path, const char* name) {
   HKEY key = open_key(path, KEY_SET_VALUE);
   if (key == nullptr) return false;

@@ -46,6 +46,9 @@ EntryTexts with(EntryTexts texts, const std::string& name, const std::string& te
 
 // Writes a stored entry under the Interfaces key, as an earlier session would have left it.
 bool write_stored_entry(const std::string& key, const EntryTexts& texts);
+// Stores the value as REG_BINARY bytes, as another program may have.
+bool write_binary_value(const std::string& path, const char* name,
+                        const std::vector<unsigned char>& bytes);
 bool delete_value(const std::string& path, const char* name);
 // Removes every stored entry.
 bool remove_stored_entries();
