@@ -110,8 +110,7 @@ void remember_focus() {
 // window that gets the focus itself leaves the keys with no control.
 void restore_focus() {
   HWND focus = g_state.focus;
-  if (focus == nullptr || !IsWindow(focus) || !IsWindowVisible(focus) ||
-      !IsWindowEnabled(focus)) {
+  if (focus == nullptr || !IsWindow(focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus)) {
     focus = g_state.interfaces;
   }
   SetFocus(focus);
@@ -289,10 +288,16 @@ void run_command(int id) {
   }
   if (g_state.busy || !g_state.started) return;
   // A dialog or box disables the window, which takes the focus from its control: the focus
-  // is remembered first and given back once the command is done.
+  // is remembered first and given back once the command is done. A command's button (a
+  // click, its mnemonic) hands it on to the configured interfaces, which the keys act on.
   remember_focus();
+  for (const Button& button : kButtons) {
+    if (g_state.focus == GetDlgItem(g_state.window, button.id)) g_state.focus = g_state.interfaces;
+  }
   if (id == kCommandBoards) {
+    g_state.busy = true;
     show_boards();
+    g_state.busy = false;
     if (GetActiveWindow() == g_state.window) restore_focus();
     return;
   }
@@ -366,8 +371,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_ACTIVATE:
       // Leaving the window keeps its control's focus for the return; coming back (a dialog
       // or box closed, another program left) hands it back instead of to the window itself.
+      // While a command runs, what it remembered stands.
       if (LOWORD(wparam) == WA_INACTIVE) {
-        remember_focus();
+        if (!g_state.busy) remember_focus();
       } else if (HIWORD(wparam) == 0) {
         restore_focus();
       }
