@@ -127,6 +127,24 @@ class HostWindowTest : public WineTest {
     }
   }
 
+  // The notice is a read-only edit control: where its last line starts, against its height.
+  bool last_notice_line_shown() const {
+    HWND notice = control(kNotice);
+    int lines = static_cast<int>(SendMessageA(notice, EM_GETLINECOUNT, 0, 0));
+    if (lines < 2) return false;
+    auto line_top = [&](int line) {
+      LRESULT first = SendMessageA(notice, EM_LINEINDEX, line, 0);
+      return static_cast<short>(HIWORD(SendMessageA(notice, EM_POSFROMCHAR, first, 0)));
+    };
+    int line_height = line_top(1) - line_top(0);
+    RECT client = {};
+    GetClientRect(notice, &client);
+    return line_height > 0 && line_top(lines - 1) + line_height <= client.bottom;
+  }
+  bool notice_scrolls() const {
+    return (GetWindowLongA(control(kNotice), GWL_STYLE) & WS_VSCROLL) != 0;
+  }
+
   DWORD close_window() {
     PostMessageA(window, WM_CLOSE, 0, 0);
     DWORD exit_code = 255;
@@ -467,6 +485,11 @@ TEST_F(HostWindowTest, RefusedLoadOpensTheWindowAndSaysWhatIsMissing) {
             std::string::npos)
       << notice;
   EXPECT_NE(notice.find("declared in plinth.ini  none"), std::string::npos) << notice;
+  // Every line of the notice is in view; in a window too low for it, it scrolls.
+  EXPECT_TRUE(last_notice_line_shown()) << notice;
+  EXPECT_FALSE(notice_scrolls());
+  SetWindowPos(window, nullptr, 0, 0, 820, 320, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(wait_until([&] { return notice_scrolls(); }));
   EXPECT_TRUE(list_view_rows(control(kTypesList)).empty());
   EXPECT_FALSE(IsWindowEnabled(control(kAddButton)));
 
