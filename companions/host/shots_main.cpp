@@ -35,6 +35,11 @@ constexpr char kSelectCaption[] = "Select GPIB Board to Configure";
 constexpr int kBoardListId = 139;
 constexpr int kNameFieldId = 131;
 constexpr int kConfigOkId = 137;
+constexpr int kConfigHelpId = 108;
+constexpr char kHelpCaption[] = "'GPIB Using NI-488.2' Help";
+constexpr char kFatalCaption[] = "FATAL ERROR";
+constexpr char kBoardsCaption[] = "Boards";
+constexpr char kRemoveCaption[] = "Remove Interface";
 
 UserStep picture(const std::string& caption, const std::string& name, bool with_owner = false) {
   UserStep step;
@@ -80,7 +85,14 @@ UserStep type(const std::string& caption, int control, const std::string& text) 
   return step;
 }
 
-enum class Operation { kAdd, kEdit, kValidateOnly, kHostWindow, kRefusedHostWindow };
+enum class Operation {
+  kAdd,
+  kEdit,
+  kValidateOnly,
+  kHostWindow,
+  kRefusedHostWindow,
+  kStoreProblemHostWindow,
+};
 
 struct Scene {
   const char* name;
@@ -105,13 +117,28 @@ std::vector<Scene> scenes() {
         picture(conflict, "commit-refusal", true), press(conflict, IDOK),
         press(kConfigCaption, IDCANCEL)}},
       {"edit",
-       "edit the stored entry KEY: the configuration dialog of an existing entry",
+       "edit the stored entry KEY: the configuration dialog of an existing entry, then its\n"
+       "               Help box",
        Operation::kEdit,
-       {picture(kConfigCaption, "config-existing"), press(kConfigCaption, IDCANCEL)}},
+       {picture(kConfigCaption, "config-existing"), press(kConfigCaption, kConfigHelpId),
+        picture(kHelpCaption, "help"), press(kHelpCaption, IDOK), press(kConfigCaption, IDCANCEL)}},
       {"validate",
        "validation of the stored entries, one of them without a logical unit",
        Operation::kValidateOnly,
        {picture("* - Invalid Entry", "validation-warning"), press("* - Invalid Entry", IDOK)}},
+      {"board-warnings",
+       "validation of the stored entries, the second on the first one's board and the\n"
+       "               third on board 7, which is not there",
+       Operation::kValidateOnly,
+       {picture("* - BoardNumber 0 already configured", "board-already-configured"),
+        press("* - BoardNumber 0 already configured", IDOK),
+        picture("* - BoardNumber 7 not found", "board-not-found"),
+        press("* - BoardNumber 7 not found", IDOK)}},
+      {"fatal",
+       "start-up without the configuration utility library: the fatal box, after which the\n"
+       "               plug-in ends the process (exit code 1)",
+       Operation::kValidateOnly,
+       {picture(kFatalCaption, "fatal-error"), press(kFatalCaption, IDOK)}},
       {"ni-version",
        "add with an NI-488.2 version below 1.5 and no board declared",
        Operation::kAdd,
@@ -132,7 +159,16 @@ std::vector<Scene> scenes() {
        Operation::kHostWindow,
        {press("* - Name Conflict", IDOK),
         key(kInterfaceWindowTitle, kIdConfiguredInterfaces, VK_END),
-        picture(kInterfaceWindowTitle, "host-window"), press(kInterfaceWindowTitle, kCommandExit)}},
+        picture(kInterfaceWindowTitle, "host-window"), press(kInterfaceWindowTitle, kCommandBoards),
+        picture(kBoardsCaption, "boards"), press(kBoardsCaption, IDOK),
+        press(kInterfaceWindowTitle, kCommandRemove), picture(kRemoveCaption, "remove-question"),
+        press(kRemoveCaption, IDNO), press(kInterfaceWindowTitle, kCommandExit)}},
+      {"store-unreachable",
+       "the host window over a configuration utility library that is no store: the plug-in\n"
+       "               loads, and the window says what the host cannot do",
+       Operation::kStoreProblemHostWindow,
+       {picture(kInterfaceWindowTitle, "store-unreachable"),
+        press(kInterfaceWindowTitle, kCommandExit)}},
   };
 }
 
@@ -228,7 +264,8 @@ int main(int argc, char** argv) {
   }
   int code = kShotsDone;
   if (scene->operation == Operation::kHostWindow ||
-      scene->operation == Operation::kRefusedHostWindow) {
+      scene->operation == Operation::kRefusedHostWindow ||
+      scene->operation == Operation::kStoreProblemHostWindow) {
     // The window shows each rejected entry's warning: the watch records them.
     start_box_watch(false);
     PluginSession session;
@@ -238,7 +275,10 @@ int main(int argc, char** argv) {
     const bool refusal_wanted = scene->operation == Operation::kRefusedHostWindow;
     if (window_code == 2 && !(refusal_wanted && session.refused)) code = kShotsUsage;
     if (window_code != 2 && refusal_wanted) code = kShotsUsage;
-    if (window_code == 5) code = kShotsStore;
+    // So is an unreachable store, for its own scene.
+    const bool store_problem_wanted = scene->operation == Operation::kStoreProblemHostWindow;
+    if (window_code == 5 && !store_problem_wanted) code = kShotsStore;
+    if (window_code != 5 && store_problem_wanted) code = kShotsUsage;
   } else {
     code = run_plugin_scene(*scene, wanted == 3 ? words[2] : "");
   }
