@@ -45,6 +45,7 @@ function(brisel_shipped_dll target)
             ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
             $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
-    COMMENT "Moving the debug data of $<TARGET_FILE_NAME:${target}> beside it"
+    # A comment takes no generator expression: the target's name stands for its file.
+    COMMENT "Moving the debug data of ${target} beside it"
     VERBATIM)
 endfunction()

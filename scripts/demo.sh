@@ -128,8 +128,9 @@ The host window opens on the simulated installation (boards 0 and 1). It validat
 stored entries first: a warning for an entry it rejects waits for you over the window.
   Add...          Ins          the plug-in's board selection and configuration dialogs
   Edit...         Enter, F2    the configuration dialog on the selected interface
-                               (or double-click a row)
-  Remove          Del          asks first; a rejected (grey) entry can only be removed
+                               (or double-click a row); on a rejected (grey) entry too:
+                               accepted with its new values, it is configured from then on
+  Remove          Del          asks first, then deletes the selected entry, rejected or not
   Configure all   Ctrl+U       an entry with defaults for every board without one
   Boards...       Ctrl+B       the boards found and configured
 The status bar says what the last command did; the terminal shows each line the plug-in

@@ -75,8 +75,9 @@ elif [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   exit 2
 fi
 
+readonly HOSTLESS_TARNEX=tests/wine/bin/broken-tarnex/hostless/tarnex32.dll
 for file in tessera-host.exe tessera-shots.exe brisel32.dll companions/tarnex/tarnex32.dll \
-  companions/gpibn32/GPIBN32.DLL; do
+  companions/gpibn32/GPIBN32.DLL "$HOSTLESS_TARNEX"; do
   if [ ! -f "$build_dir/$file" ]; then
     echo "screenshots: $build_dir/$file was not built" >&2
     exit 1
@@ -148,7 +149,8 @@ install() {
 manifest=$SCRATCH/manifest
 : >"$manifest"
 # tessera-shots on the private installation $1, scene $2 (and its arguments), its pictures
-# into $PICTURES; SHOTS_SUFFIX, when set, goes into the name of each picture taken.
+# into $PICTURES; SHOTS_SUFFIX, when set, goes into the name of each picture taken;
+# SHOTS_EXIT, the exit code the scene ends with (0 unless set).
 shots() {
   local installation=$1
   shift
@@ -168,7 +170,7 @@ shots() {
     fi
     echo "$word $name $size"
   done | tee -a "$manifest" || true
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" -ne "${SHOTS_EXIT:-0}" ]; then
     echo "screenshots: tessera-shots $1 failed (exit code $status):" >&2
     cat "$log" >&2
     exit 1
@@ -188,6 +190,21 @@ wine reg add "$entry" /v Name /d bench2 /f >/dev/null
 wine reg add "$entry" /v Interface /d nigpib /f >/dev/null
 shots bench validate
 
+# Three boards, each with its entry; then the second entry is moved to board 0, which the
+# first holds, and the third to board 7, which is not there.
+install boards --boards 0,1,2
+host boards --answer-boxes auto >/dev/null
+entries="HKCU\\$REGISTRY\\boards\\SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Interfaces"
+wine reg add "$entries\\intf1" /v BoardNumber /d 0 /f >/dev/null
+wine reg add "$entries\\intf2" /v BoardNumber /d 7 /f >/dev/null
+shots boards board-warnings
+
+# Without the configuration utility library the plug-in shows its fatal box and ends the
+# process.
+install fatal --boards 0
+rm "$SCRATCH/fatal/plinth/tarnex32.dll"
+SHOTS_EXIT=1 shots fatal fatal
+
 install old-ni --boards 0 --ni-version 1.4
 shots old-ni ni-version
 
@@ -206,6 +223,12 @@ entry="HKCU\\$REGISTRY\\window\\SOFTWARE\\Corvane\\Quorra\\CurrentVersion\\Inter
 wine reg add "$entry" /v Name /d gpib0 /f >/dev/null
 wine reg add "$entry" /v Interface /d nigpib /f >/dev/null
 shots window window
+
+# A configuration utility library that binds but keeps no store the host can read (the Wine
+# tests' own): the plug-in loads, the host cannot list the entries.
+cp "$build_dir/$HOSTLESS_TARNEX" "$SCRATCH/hostless-tarnex32.dll"
+install store --boards 0,1 --tarnex "C:\\$TAG\\hostless-tarnex32.dll"
+shots store store-unreachable
 
 # The configuration dialog at 144 DPI (150 %), as a high-DPI desktop shows it: the same
 # installation as the first pictures, anew; only the dialog's own picture is kept.
@@ -240,8 +263,9 @@ while read -r word name size; do
   fi
 done <"$manifest"
 
-expected=(board-selection config-new commit-refusal config-existing validation-warning
-  ni-version all-configured no-boards host-window config-new-144dpi)
+expected=(board-selection config-new commit-refusal config-existing help validation-warning
+  board-already-configured board-not-found fatal-error ni-version all-configured no-boards
+  host-window boards remove-question store-unreachable config-new-144dpi)
 for name in "${expected[@]}"; do
   if ! grep -q "^picture $name.bmp " "$manifest"; then
     echo "screenshots: no picture $name was taken" >&2

@@ -26,7 +26,8 @@ constexpr UINT kStartSession = WM_APP + 1;
 constexpr int kMargin = 8;
 constexpr int kLabelHeight = 16;
 constexpr int kTypesHeight = 62;
-constexpr int kNoticeHeight = 92;
+constexpr int kNoticeHeight = 92;  // at the least; it grows with its text
+constexpr int kListMinHeight = 40;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 6;
@@ -59,6 +60,7 @@ struct WindowState {
   HWND status = nullptr;
   HWND notice = nullptr;
   HMENU menu = nullptr;
+  HWND focus = nullptr;  // the control that had the focus when the window last lost it
   std::vector<ConfiguredRow> rows;
   std::string problem_notice;  // a start-up problem, shown for the life of the window
   bool started = false;
@@ -94,6 +96,26 @@ void select_index(int index) {
   select_list_row(g_state.interfaces, index);
 }
 
+// The window's own control that has the focus now, or null.
+HWND focused_control() {
+  HWND focus = GetFocus();
+  return focus != nullptr && IsChild(g_state.window, focus) ? focus : nullptr;
+}
+
+void remember_focus() {
+  if (HWND focus = focused_control()) g_state.focus = focus;
+}
+
+// Gives the focus back to the control that had it, or to the configured interfaces: a
+// window that gets the focus itself leaves the keys with no control.
+void restore_focus() {
+  HWND focus = g_state.focus;
+  if (focus == nullptr || !IsWindow(focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus)) {
+    focus = g_state.interfaces;
+  }
+  SetFocus(focus);
+}
+
 void set_status(const std::string& text) {
   SendMessageA(g_state.status, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -102,6 +124,8 @@ void set_enabled(int id, bool enabled) {
   EnableWindow(GetDlgItem(g_state.window, id), enabled);
   EnableMenuItem(g_state.menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
+
+void layout(int width, int height);
 
 // The notice says what is wrong with the installation, or why the selected row was rejected.
 void update_notice() {
@@ -112,7 +136,19 @@ void update_notice() {
            (row->warning.empty() ? std::string("no warning was recorded.") : row->warning) +
            "\nEdit it to correct it, or remove it.";
   }
-  SetWindowTextA(g_state.notice, text.c_str());
+  // An edit control breaks lines at CR LF only.
+  std::string shown;
+  for (char c : text) {
+    if (c == '\n') shown += '\r';
+    shown += c;
+  }
+  char current[4096] = "";
+  GetWindowTextA(g_state.notice, current, sizeof current);
+  if (shown == current) return;
+  SetWindowTextA(g_state.notice, shown.c_str());
+  RECT client = {};
+  GetClientRect(g_state.window, &client);
+  layout(client.right, client.bottom);
 }
 
 void update_commands() {
@@ -149,6 +185,19 @@ void refill_lists(const std::string& keep_key) {
   update_commands();
 }
 
+// The height the notice's text takes at the notice's width, as the edit control wraps it.
+int notice_text_height() {
+  int lines = static_cast<int>(SendMessageA(g_state.notice, EM_GETLINECOUNT, 0, 0));
+  if (GetWindowTextLengthA(g_state.notice) == 0) lines = 0;
+  HDC dc = GetDC(g_state.notice);
+  HGDIOBJ old = SelectObject(dc, gui_font());
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(g_state.notice, dc);
+  return lines * metrics.tmHeight + 4;
+}
+
 void layout(int width, int height) {
   SendMessageA(g_state.status, WM_SIZE, 0, 0);
   RECT status = {};
@@ -165,11 +214,19 @@ void layout(int width, int height) {
   MoveWindow(GetDlgItem(g_state.window, kIdInterfacesLabel), kMargin, y, list_width, kLabelHeight,
              TRUE);
   y += kLabelHeight + 2;
-  int notice_top = bottom - kNoticeHeight;
+  // The notice takes the height its text needs, the list keeping some rows; a longer text
+  // scrolls.
+  MoveWindow(g_state.notice, kMargin, bottom - kNoticeHeight, list_width, kNoticeHeight, FALSE);
+  int needed = notice_text_height();
+  int room = bottom - y - kMargin - kListMinHeight;
+  int notice_height = needed > kNoticeHeight ? needed : kNoticeHeight;
+  if (notice_height > room) notice_height = room > kNoticeHeight ? room : kNoticeHeight;
+  ShowScrollBar(g_state.notice, SB_VERT, needed > notice_height);
+  int notice_top = bottom - notice_height;
   int list_height = notice_top - kMargin - y;
-  if (list_height < 40) list_height = 40;
+  if (list_height < kListMinHeight) list_height = kListMinHeight;
   MoveWindow(g_state.interfaces, kMargin, y, list_width, list_height, TRUE);
-  MoveWindow(g_state.notice, kMargin, notice_top, list_width, kNoticeHeight, TRUE);
+  MoveWindow(g_state.notice, kMargin, notice_top, list_width, notice_height, TRUE);
   int x = kMargin + list_width + kMargin;
   for (const Button& button : kButtons) {
     MoveWindow(GetDlgItem(g_state.window, button.id), x, buttons_top, kButtonWidth, kButtonHeight,
@@ -186,7 +243,11 @@ void create_controls(HWND window) {
   add_control(window, 0, "STATIC", "Configured inter&faces", SS_LEFT, kIdInterfacesLabel);
   g_state.interfaces = create_list_view(window, kIdConfiguredInterfaces, kInterfaceColumns,
                                         sizeof kInterfaceColumns / sizeof kInterfaceColumns[0]);
-  g_state.notice = add_control(window, 0, "STATIC", "", SS_LEFT | SS_NOPREFIX, kIdNotice);
+  // Read-only text without a frame: it looks like a label, and scrolls when it is long.
+  g_state.notice = add_control(window, 0, "EDIT", "",
+                               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, kIdNotice);
+  SendMessageA(g_state.notice, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  ShowScrollBar(g_state.notice, SB_VERT, FALSE);
   for (const Button& button : kButtons) {
     add_control(window, 0, "BUTTON", button.text, WS_TABSTOP | BS_PUSHBUTTON, button.id);
   }
@@ -226,7 +287,20 @@ void run_command(int id) {
     return;
   }
   if (g_state.busy || !g_state.started) return;
-  if (id == kCommandBoards) return show_boards();
+  // A dialog or box disables the window, which takes the focus from its control: the focus
+  // is remembered first and given back once the command is done. A command's button (a
+  // click, its mnemonic) hands it on to the configured interfaces, which the keys act on.
+  remember_focus();
+  for (const Button& button : kButtons) {
+    if (g_state.focus == GetDlgItem(g_state.window, button.id)) g_state.focus = g_state.interfaces;
+  }
+  if (id == kCommandBoards) {
+    g_state.busy = true;
+    show_boards();
+    g_state.busy = false;
+    if (GetActiveWindow() == g_state.window) restore_focus();
+    return;
+  }
   if (session.module == nullptr) return;
   const ConfiguredRow* selected = selected_row();
   ConfiguredRow row = selected != nullptr ? *selected : ConfiguredRow();
@@ -273,6 +347,7 @@ void run_command(int id) {
   g_state.busy = false;
   refill_lists(keep);
   set_status(status);
+  if (GetActiveWindow() == g_state.window) restore_focus();
 }
 
 void start_session() {
@@ -292,6 +367,19 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       return 0;
     case WM_SIZE:
       layout(LOWORD(lparam), HIWORD(lparam));
+      return 0;
+    case WM_ACTIVATE:
+      // Leaving the window keeps its control's focus for the return; coming back (a dialog
+      // or box closed, another program left) hands it back instead of to the window itself.
+      // While a command runs, what it remembered stands.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        if (!g_state.busy) remember_focus();
+      } else if (HIWORD(wparam) == 0) {
+        restore_focus();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      restore_focus();
       return 0;
     case kStartSession:
       start_session();

@@ -35,6 +35,11 @@ constexpr char kSelectCaption[] = "Select GPIB Board to Configure";
 constexpr int kBoardListId = 139;
 constexpr int kNameFieldId = 131;
 constexpr int kConfigOkId = 137;
+constexpr int kConfigHelpId = 108;
+constexpr char kHelpCaption[] = "'GPIB Using NI-488.2' Help";
+constexpr char kFatalCaption[] = "FATAL ERROR";
+constexpr char kBoardsCaption[] = "Boards";
+constexpr char kRemoveCaption[] = "Remove Interface";
 
 UserStep picture(const std::string& caption, const std::string& name, bool with_owner = false) {
   UserStep step;
@@ -80,7 +85,14 @@ UserStep type(const std::string& caption, int control, const std::string& text) 
   return step;
 }
 
-enum class Operation { kAdd, kEdit, kValidateOnly, kHostWindow, kRefusedHostWindow };
+enum class Operation {
+  kAdd,
+  kEdit,
+  kValidateOnly,
+  kHostWindow,
+  kRefusedHostWindow,
+  kStoreProblemHostWindow,
+};
 
 struct Scene {
   const char* name;
@@ -96,8 +108,9 @@ std::vector<Scene> scenes() {
   const std::string version = "Incorrect NI-488.2 Software Version";
   return {
       {"add",
-       "add with several unconfigured boards and gpib0 in use: the board selection, the\n"
-       "               configuration of a new entry, and OK refused for the name gpib0",
+       "add with several unconfigured boards and gpib0 in use: the\n"
+       "board selection, the configuration of a new entry, and OK\n"
+       "refused for the name gpib0",
        Operation::kAdd,
        {picture(kSelectCaption, "board-selection"), select(kSelectCaption, kBoardListId, 1),
         press(kSelectCaption, IDOK), picture(kConfigCaption, "config-new"),
@@ -105,15 +118,33 @@ std::vector<Scene> scenes() {
         picture(conflict, "commit-refusal", true), press(conflict, IDOK),
         press(kConfigCaption, IDCANCEL)}},
       {"edit",
-       "edit the stored entry KEY: the configuration dialog of an existing entry",
+       "edit the stored entry KEY: the configuration dialog of an\n"
+       "existing entry, then its Help box",
        Operation::kEdit,
-       {picture(kConfigCaption, "config-existing"), press(kConfigCaption, IDCANCEL)}},
+       {picture(kConfigCaption, "config-existing"), press(kConfigCaption, kConfigHelpId),
+        picture(kHelpCaption, "help"), press(kHelpCaption, IDOK), press(kConfigCaption, IDCANCEL)}},
       {"validate",
-       "validation of the stored entries, one of them without a logical unit",
+       "validation of the stored entries, one of them without a\n"
+       "logical unit",
        Operation::kValidateOnly,
        {picture("* - Invalid Entry", "validation-warning"), press("* - Invalid Entry", IDOK)}},
+      {"board-warnings",
+       "validation of the stored entries, the second on the first\n"
+       "one's board and the third on board 7, which is not there",
+       Operation::kValidateOnly,
+       {picture("* - BoardNumber 0 already configured", "board-already-configured"),
+        press("* - BoardNumber 0 already configured", IDOK),
+        picture("* - BoardNumber 7 not found", "board-not-found"),
+        press("* - BoardNumber 7 not found", IDOK)}},
+      {"fatal",
+       "start-up without the configuration utility library: the\n"
+       "fatal box, after which the plug-in ends the process (exit\n"
+       "code 1)",
+       Operation::kValidateOnly,
+       {picture(kFatalCaption, "fatal-error"), press(kFatalCaption, IDOK)}},
       {"ni-version",
-       "add with an NI-488.2 version below 1.5 and no board declared",
+       "add with an NI-488.2 version below 1.5 and no board\n"
+       "declared",
        Operation::kAdd,
        {picture(version, "ni-version"), press(version, IDOK)}},
       {"all-configured",
@@ -121,18 +152,30 @@ std::vector<Scene> scenes() {
        Operation::kAdd,
        {picture(configured, "all-configured"), press(configured, IDOK)}},
       {"no-boards",
-       "the host window over an installation without a board: the plug-in refuses to\n"
-       "               load, silently, and the window says why",
+       "the host window over an installation without a board: the\n"
+       "plug-in refuses to load, silently, and the window says why",
        Operation::kRefusedHostWindow,
        {picture(kInterfaceWindowTitle, "no-boards"), press(kInterfaceWindowTitle, kCommandExit)}},
       {"window",
-       "the host window (tessera-host window) over the stored entries, one of them\n"
-       "               rejected for its name: its warning, then the window with its lists and the\n"
-       "               rejected entry selected",
+       "the host window (tessera-host window) over the stored\n"
+       "entries, one of them rejected for its name: its warning,\n"
+       "then the window with its lists and the rejected entry\n"
+       "selected, its Boards box, and Remove's question (answered\n"
+       "No)",
        Operation::kHostWindow,
        {press("* - Name Conflict", IDOK),
         key(kInterfaceWindowTitle, kIdConfiguredInterfaces, VK_END),
-        picture(kInterfaceWindowTitle, "host-window"), press(kInterfaceWindowTitle, kCommandExit)}},
+        picture(kInterfaceWindowTitle, "host-window"), press(kInterfaceWindowTitle, kCommandBoards),
+        picture(kBoardsCaption, "boards"), press(kBoardsCaption, IDOK),
+        press(kInterfaceWindowTitle, kCommandRemove), picture(kRemoveCaption, "remove-question"),
+        press(kRemoveCaption, IDNO), press(kInterfaceWindowTitle, kCommandExit)}},
+      {"store-unreachable",
+       "the host window over a configuration utility library that\n"
+       "is no store: the plug-in loads, and the window says what\n"
+       "the host cannot do",
+       Operation::kStoreProblemHostWindow,
+       {picture(kInterfaceWindowTitle, "store-unreachable"),
+        press(kInterfaceWindowTitle, kCommandExit)}},
   };
 }
 
@@ -142,7 +185,18 @@ void print_usage(std::FILE* out) {
                "\n"
                "Runs one scene, saves its pictures as DIRECTORY\\NAME.bmp and prints\n"
                "\"picture NAME.bmp WIDTHxHEIGHT\" for each. Scenes:\n");
-  for (const Scene& scene : scenes()) std::fprintf(out, "  %-13s%s\n", scene.name, scene.summary);
+  // Each scene's summary, its lines under one another.
+  for (const Scene& scene : scenes()) {
+    std::fprintf(out, "  %-19s", scene.name);
+    for (const char* c = scene.summary; *c != '\0'; ++c) {
+      if (*c == '\n') {
+        std::fprintf(out, "\n%21s", "");
+      } else {
+        std::fputc(*c, out);
+      }
+    }
+    std::fputc('\n', out);
+  }
   std::fprintf(out,
                "\n"
                "  --hklm KEY   use HKEY_CURRENT_USER\\KEY in place of HKEY_LOCAL_MACHINE\n"
@@ -228,7 +282,8 @@ int main(int argc, char** argv) {
   }
   int code = kShotsDone;
   if (scene->operation == Operation::kHostWindow ||
-      scene->operation == Operation::kRefusedHostWindow) {
+      scene->operation == Operation::kRefusedHostWindow ||
+      scene->operation == Operation::kStoreProblemHostWindow) {
     // The window shows each rejected entry's warning: the watch records them.
     start_box_watch(false);
     PluginSession session;
@@ -238,7 +293,10 @@ int main(int argc, char** argv) {
     const bool refusal_wanted = scene->operation == Operation::kRefusedHostWindow;
     if (window_code == 2 && !(refusal_wanted && session.refused)) code = kShotsUsage;
     if (window_code != 2 && refusal_wanted) code = kShotsUsage;
-    if (window_code == 5) code = kShotsStore;
+    // So is an unreachable store, for its own scene.
+    const bool store_problem_wanted = scene->operation == Operation::kStoreProblemHostWindow;
+    if (window_code == 5 && !store_problem_wanted) code = kShotsStore;
+    if (window_code != 5 && store_problem_wanted) code = kShotsUsage;
   } else {
     code = run_plugin_scene(*scene, wanted == 3 ? words[2] : "");
   }

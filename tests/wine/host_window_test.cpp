@@ -3,6 +3,7 @@
 // answers the plug-in's dialogs and the boxes, and checks the lists against the store.
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ constexpr int kNotice = 103;
 constexpr int kAddButton = 200;
 constexpr int kEditButton = 201;
 constexpr int kRemoveButton = 202;
+constexpr int kBoardsCommand = 204;
 
 // The plug-in's configuration dialog (template 104) and the message boxes.
 constexpr int kNameField = 131;
@@ -123,6 +125,24 @@ class HostWindowTest : public WineTest {
       EXPECT_EQ(row[kBoard], stored("BoardNumber"));
       EXPECT_EQ(row[kBus], stored("BusAddress"));
     }
+  }
+
+  // The notice is a read-only edit control: where its last line starts, against its height.
+  bool last_notice_line_shown() const {
+    HWND notice = control(kNotice);
+    int lines = static_cast<int>(SendMessageA(notice, EM_GETLINECOUNT, 0, 0));
+    if (lines < 2) return false;
+    auto line_top = [&](int line) {
+      LRESULT first = SendMessageA(notice, EM_LINEINDEX, line, 0);
+      return static_cast<short>(HIWORD(SendMessageA(notice, EM_POSFROMCHAR, first, 0)));
+    };
+    int line_height = line_top(1) - line_top(0);
+    RECT client = {};
+    GetClientRect(notice, &client);
+    return line_height > 0 && line_top(lines - 1) + line_height <= client.bottom;
+  }
+  bool notice_scrolls() const {
+    return (GetWindowLongA(control(kNotice), GWL_STYLE) & WS_VSCROLL) != 0;
   }
 
   DWORD close_window() {
@@ -269,6 +289,75 @@ TEST_F(HostWindowTest, MouseAndCancelLoseNothing) {
   EXPECT_EQ(close_window(), 0u) << host->output();
 }
 
+// A keyboard user goes on where they were once a dialog or box closes: the configured list
+// has the focus again, its selected row is the one the keys move from, and Tab goes on from
+// the list to the buttons. It watches the focus, which another test's window takes away:
+// alone on the desktop.
+class HostWindowFocusAloneTest : public HostWindowTest {};
+
+TEST_F(HostWindowFocusAloneTest, FocusReturnsToTheListAfterEveryDialogAndBox) {
+  install("0,1");
+  ASSERT_TRUE(write_stored_entry("intf0", default_entry_texts(0, 32, 0)));
+  ASSERT_TRUE(write_stored_entry("intf1", default_entry_texts(1, 33, 1)));
+  open();
+  expect_status("Loaded brisel32.dll; 2 stored entries validated, 0 rejected");
+  ASSERT_TRUE(wait_until([&] { return focus_of(window) == list(); }));
+
+  struct Case {
+    const char* what;
+    std::function<void()> open_and_close;
+  };
+  const Case cases[] = {
+      {"Enter, then Cancel in the configuration dialog",
+       [&] {
+         ASSERT_TRUE(press_key_at_focus(window, VK_RETURN));
+         HWND dialog = wait_for(kConfigCaption);
+         ASSERT_NE(dialog, nullptr);
+         click_button(dialog, IDCANCEL);
+       }},
+      {"Boards... from the menu, then OK",
+       [&] {
+         PostMessageA(window, WM_COMMAND, kBoardsCommand, 0);
+         HWND boards = wait_for("Boards");
+         ASSERT_NE(boards, nullptr);
+         click_button(boards, IDOK);
+       }},
+      {"Alt+B, then OK",
+       [&] {
+         press_alt(focus_of(window), 'b');
+         HWND boards = wait_for("Boards");
+         ASSERT_NE(boards, nullptr);
+         click_button(boards, IDOK);
+       }},
+      {"Del, answered No",
+       [&] {
+         ASSERT_TRUE(press_key_at_focus(window, VK_DELETE));
+         ASSERT_NO_FATAL_FAILURE(answer_removal_question(IDNO));
+       }},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(press_key_at_focus(window, VK_END));
+    ASSERT_TRUE(wait_until([&] { return list_view_selection(list()) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(step.open_and_close());
+    EXPECT_TRUE(wait_until([&] { return focus_of(window) == list(); }))
+        << "the focus is on control " << GetDlgCtrlID(focus_of(window)) << "\n"
+        << host->output();
+    // The keys move from the selected row.
+    ASSERT_TRUE(press_key_at_focus(window, VK_UP));
+    EXPECT_TRUE(wait_until([&] { return list_view_selection(list()) == 0; }));
+    ASSERT_TRUE(press_key_at_focus(window, VK_DOWN));
+    EXPECT_TRUE(wait_until([&] { return list_view_selection(list()) == 1; }));
+    ASSERT_TRUE(press_key_at_focus(window, VK_HOME));
+    EXPECT_TRUE(wait_until([&] { return list_view_selection(list()) == 0; }));
+  }
+  ASSERT_TRUE(press_key_at_focus(window, VK_TAB));
+  EXPECT_TRUE(wait_until([&] { return focus_of(window) == control(kAddButton); }))
+      << "Tab went to control " << GetDlgCtrlID(focus_of(window));
+
+  EXPECT_EQ(close_window(), 0u) << host->output();
+}
+
 TEST_F(HostWindowTest, RejectedEntryIsRemovedWithoutReleasingNames) {
   install("0,1");
   store_two_entries_and_a_rejected_one();
@@ -396,6 +485,11 @@ TEST_F(HostWindowTest, RefusedLoadOpensTheWindowAndSaysWhatIsMissing) {
             std::string::npos)
       << notice;
   EXPECT_NE(notice.find("declared in plinth.ini  none"), std::string::npos) << notice;
+  // Every line of the notice is in view; in a window too low for it, it scrolls.
+  EXPECT_TRUE(last_notice_line_shown()) << notice;
+  EXPECT_FALSE(notice_scrolls());
+  SetWindowPos(window, nullptr, 0, 0, 820, 320, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(wait_until([&] { return notice_scrolls(); }));
   EXPECT_TRUE(list_view_rows(control(kTypesList)).empty());
   EXPECT_FALSE(IsWindowEnabled(control(kAddButton)));
 

@@ -96,6 +96,37 @@ TEST_F(StartupTest, ProcessEndingWithTheModuleLoadedFreesNoLibraryFromItsDetach)
   EXPECT_TRUE(report.boxes.empty()) << ended.output;
 }
 
+// The lines of the loader's probe that start with "probe\t<moment>\t<what>\t".
+std::string probe_result(const std::string& output, const std::string& moment,
+                         const std::string& what) {
+  std::string prefix = "probe\t" + moment + "\t" + what + "\t";
+  std::size_t at = output.find(prefix);
+  if (at == std::string::npos) return "(no probe line)";
+  std::size_t end = output.find_first_of("\r\n", at);
+  return output.substr(at + prefix.size(),
+                       end == std::string::npos ? end : end - at - prefix.size());
+}
+
+// Start-up runs in the process-attach notification, under the loader's lock, and so does the
+// fatal box: while it is up, another thread's loader call waits, and a thread started there
+// does not run (as one that an enumeration library started and waited for would not). Before
+// the load, both are done at once.
+TEST_F(StartupTest, WhileTheFatalBoxIsUpTheLoaderWaitsForIt) {
+  ASSERT_TRUE(set_base_directory(folder.path()));
+  ASSERT_TRUE(folder.make_folder("plinth"));
+  ASSERT_TRUE(folder.write_plinth_ini("[CfgNi488]\r\nGPIB0=yes\r\n"));
+  ChildRun run = run_loader(hklm.subkey(), {}, std::string(), {"--probe-loader"});
+  ASSERT_TRUE(run.started);
+  EXPECT_TRUE(ended_with_fatal_start_up_error(run)) << run.output;
+  for (const char* what : {"loader call on another thread", "new thread"}) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(probe_result(run.output, "before the load", what).rfind("done in ", 0), 0u)
+        << run.output;
+    EXPECT_EQ(probe_result(run.output, "while the box is up", what), "still waiting after 2000 ms")
+        << run.output;
+  }
+}
+
 // How the configuration utility library can be unusable: missing, not a library, without
 // its entry function, or with one that answers nonzero.
 struct UnusableLibrary {

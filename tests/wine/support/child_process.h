@@ -58,6 +58,10 @@ LoaderReport parse_loader_output(const std::string& output);
 //   --report-frees            a "freed", TAB, file name line for every FreeLibrary
 //   --exit-loaded             ends the process with the module still loaded (after
 //                             "loaded"), as a host that exits without unloading it does
+//   --probe-loader            before the load and while each box is up: another thread
+//                             makes a loader call, and a new thread is started; a "probe",
+//                             TAB, moment, TAB, what, TAB, "done in N ms" or "still waiting
+//                             after N ms" line for each
 ChildRun run_loader(const std::string& hkcu_scratch_key, const ChildOptions& options = {},
                     const std::string& loader_directory = std::string(),
                     const std::vector<std::string>& loader_options = {});

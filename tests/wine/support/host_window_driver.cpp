@@ -198,6 +198,20 @@ void post_key(HWND control, WPARAM virtual_key) {
   PostMessageA(control, WM_KEYUP, virtual_key, 1 | (scan << 16) | 0xC0000000);
 }
 
+HWND focus_of(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool press_key_at_focus(HWND window, WPARAM virtual_key) {
+  HWND focus = focus_of(window);
+  if (focus == nullptr) return false;
+  post_key(focus, virtual_key);
+  return true;
+}
+
 void press_alt(HWND control, char letter) {
   constexpr LPARAM kAltDown = 1 << 29;
   PostMessageA(control, WM_SYSCHAR, static_cast<WPARAM>(letter), 1 | kAltDown);

@@ -58,6 +58,12 @@ int list_view_selection(HWND list);
 // A key as the user presses it in a control of another process: WM_KEYDOWN and WM_KEYUP,
 // posted.
 void post_key(HWND control, WPARAM virtual_key);
+// The control that has the keyboard focus on the thread of this window (another process's
+// too); null when none has.
+HWND focus_of(HWND window);
+// A key pressed where the focus is on the window's thread; false, and nothing pressed, when
+// no window there has the focus.
+bool press_key_at_focus(HWND window, WPARAM virtual_key);
 // Alt and a letter: the mnemonic of a button or label.
 void press_alt(HWND control, char letter);
 // A double click on a list view's row.
