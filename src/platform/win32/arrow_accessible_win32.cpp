@@ -19,7 +19,7 @@ HRESULT text_answer(const wchar_t* text, BSTR* answer) {
 
 }  // namespace
 
-ArrowAccessible* ArrowAccessible::create(HWND arrows, const wchar_t* name, const WideText* value) {
+ArrowAccessible* ArrowAccessible::create(HWND arrows, const wchar_t* name, const wchar_t* value) {
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(arrows, OBJID_CLIENT, IID_IAccessible,
                                        reinterpret_cast<void**>(&standard))) ||
@@ -98,7 +98,7 @@ HRESULT ArrowAccessible::get_accName(VARIANT child, BSTR* name) {
 
 HRESULT ArrowAccessible::get_accValue(VARIANT child, BSTR* value) {
   if (!is_self(child)) BRISEL_FORWARD(get_accValue(child, value));
-  return text_answer(value_ != nullptr ? value_->data() : nullptr, value);
+  return text_answer(value_, value);
 }
 
 HRESULT ArrowAccessible::get_accDescription(VARIANT child, BSTR* description) {

@@ -9,14 +9,12 @@
 
 #include <oleacc.h>
 
-#include "platform/win32/win32_text.h"
-
 namespace brisel {
 
 class ArrowAccessible final : public IAccessible {
  public:
-  // value: the pair's current value, read at every call until detach().
-  static ArrowAccessible* create(HWND arrows, const wchar_t* name, const WideText* value);
+  // name and value: the pair's texts, read at every call until detach().
+  static ArrowAccessible* create(HWND arrows, const wchar_t* name, const wchar_t* value);
 
   // Cuts every client off (their calls then fail in their proxies) and drops the standard
   // object; the caller then releases its own reference.
@@ -59,14 +57,14 @@ class ArrowAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
  private:
-  ArrowAccessible(IAccessible* standard, const wchar_t* name, const WideText* value)
+  ArrowAccessible(IAccessible* standard, const wchar_t* name, const wchar_t* value)
       : standard_(standard), name_(name), value_(value) {}
   ~ArrowAccessible();
 
   LONG references_ = 1;
   IAccessible* standard_;
   const wchar_t* name_;
-  const WideText* value_;
+  const wchar_t* value_;
 };
 
 }  // namespace brisel

@@ -8,7 +8,7 @@
 #include "platform/win32/arrow_pairs_win32.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstring>
 
 #include "platform/win32/arrow_accessible_win32.h"
 
@@ -18,14 +18,19 @@ namespace {
 
 const MSAAPROPID kAnnotatedProperties[] = {PROPID_ACC_NAME, PROPID_ACC_VALUE};
 
-bool same_text(const WideText& a, const WideText& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+// A text of the system code page in a buffer of size characters, cut to fit; the rest of
+// the buffer is zero, so that two buffers holding one text are equal byte for byte.
+template <std::size_t size>
+void set_wide(wchar_t (&wide)[size], const char* text) {
+  std::memset(wide, 0, sizeof wide);
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide, static_cast<int>(size) - 1);
 }
 
-WideText window_text(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, static_cast<int>(sizeof text));
-  return wide_from_ansi(text);
+template <std::size_t size>
+void set_wide_from_window(wchar_t (&wide)[size], HWND window) {
+  char text[size] = {};
+  GetWindowTextA(window, text, static_cast<int>(size));
+  set_wide(wide, text);
 }
 
 }  // namespace
@@ -45,12 +50,12 @@ void ArrowPairs::add(int arrows_id, int field_id, const char* name) {
   pair.owner = this;
   pair.arrows = arrows;
   pair.field = field;
-  pair.name = wide_from_ansi(name);
-  pair.value = window_text(field);
+  set_wide(pair.name, name);
+  set_wide_from_window(pair.value, field);
   if (annotations_ != nullptr) {
     pair.annotated =
         SUCCEEDED(annotations_->SetHwndPropStr(arrows, static_cast<DWORD>(OBJID_CLIENT),
-                                               CHILDID_SELF, PROPID_ACC_NAME, pair.name.data()));
+                                               CHILDID_SELF, PROPID_ACC_NAME, pair.name));
     if (pair.annotated) annotate_value(pair);
   }
   SetWindowLongPtrA(arrows, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&pair));
@@ -64,9 +69,10 @@ void ArrowPairs::field_changed(int field_id) {
   for (std::size_t index = 0; index < count_; ++index) {
     Pair& pair = pairs_[index];
     if (pair.field != field) continue;
-    WideText value = window_text(field);
-    if (same_text(value, pair.value)) return;
-    pair.value = std::move(value);
+    wchar_t value[sizeof pair.value / sizeof pair.value[0]] = {};
+    set_wide_from_window(value, field);
+    if (std::memcmp(value, pair.value, sizeof value) == 0) return;
+    std::memcpy(pair.value, value, sizeof value);
     if (pair.annotated) annotate_value(pair);
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, pair.arrows, OBJID_CLIENT, CHILDID_SELF);
     return;
@@ -89,7 +95,7 @@ void ArrowPairs::start_accessibility() {
 
 void ArrowPairs::annotate_value(Pair& pair) {
   if (FAILED(annotations_->SetHwndPropStr(pair.arrows, static_cast<DWORD>(OBJID_CLIENT),
-                                          CHILDID_SELF, PROPID_ACC_VALUE, pair.value.data()))) {
+                                          CHILDID_SELF, PROPID_ACC_VALUE, pair.value))) {
     // A name without its value would be half the answer: the arrows answer both themselves.
     annotations_->ClearHwndProps(pair.arrows, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                  kAnnotatedProperties, 2);
@@ -103,7 +109,7 @@ LRESULT ArrowPairs::answer_object(Pair& pair, WPARAM wparam) {
   if (pair.annotated || released_ || !single_threaded_apartment_) return 0;
   if ((InSendMessageEx(nullptr) & ISMEX_SEND) == 0) return 0;
   if (pair.object == nullptr) {
-    pair.object = ArrowAccessible::create(pair.arrows, pair.name.data(), &pair.value);
+    pair.object = ArrowAccessible::create(pair.arrows, pair.name, pair.value);
     if (pair.object == nullptr) return 0;
   }
   const LRESULT answer =

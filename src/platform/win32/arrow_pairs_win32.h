@@ -14,8 +14,6 @@
 
 #include <array>
 
-#include "platform/win32/win32_text.h"
-
 struct IAccPropServices;
 
 namespace brisel {
@@ -48,8 +46,8 @@ class ArrowPairs {
     ArrowPairs* owner = nullptr;
     HWND arrows = nullptr;
     HWND field = nullptr;
-    WideText name;
-    WideText value;
+    wchar_t name[40] = {};
+    wchar_t value[64] = {};  // the field's text; the fields hold at most 31 characters
     WNDPROC original = nullptr;
     bool annotated = false;
     ArrowAccessible* object = nullptr;
