@@ -428,11 +428,10 @@ TEST_F(ConfigDialogTest, EachArrowPairIsNamedByItsFieldsLabel) {
   // The labels the names come from, as the template has them.
   const fakes::FakeDialogTemplate& config = dialogs().templates.at(kConfigDialogTemplate);
   for (const auto& [arrows, pair] : expected) {
-    const bool labelled = std::any_of(config.controls.begin(), config.controls.end(),
-                                      [&](const fakes::FakeControl& control) {
-                                        return control.kind == fakes::ControlKind::kStatic &&
-                                               control.text == pair.second + ":";
-                                      });
+    const bool labelled = std::any_of(
+        config.controls.begin(), config.controls.end(), [&](const fakes::FakeControl& control) {
+          return control.kind == fakes::ControlKind::kStatic && control.text == pair.second + ":";
+        });
     EXPECT_TRUE(labelled) << pair.second;
   }
 }

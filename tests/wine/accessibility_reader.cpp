@@ -30,9 +30,9 @@ std::string narrow(BSTR text) {
 void read_window(const char* handle_text) {
   HWND window = reinterpret_cast<HWND>(std::strtoul(handle_text, nullptr, 10));
   IAccessible* accessible = nullptr;
-  const HRESULT found = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                                   IID_IAccessible,
-                                                   reinterpret_cast<void**>(&accessible));
+  const HRESULT found =
+      AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&accessible));
   if (FAILED(found) || accessible == nullptr) {
     std::printf("problem\t%s\tno accessible object (0x%08lx)\n", handle_text, found);
     return;

@@ -1,6 +1,7 @@
 // dialog_layout_probe.exe: loads the module as the host does, opens the configuration dialog
 // for a new entry and reports how the system-controller check box and the arrow pairs' focus
-// frame come out at the DPI this process runs at (Wine reads it at process start, so each DPI needs a process of its own).
+// frame come out at the DPI this process runs at (Wine reads it at process start, so each DPI
+// needs a process of its own).
 //
 //   dialog_layout_probe.exe --hklm <key>
 //

@@ -72,8 +72,8 @@ std::map<int, ReadObject> read_from_another_process(HWND dialog) {
 // The value-change events of this process's windows, as a reader's hook hears them.
 std::vector<HWND> g_value_changes;
 
-void CALLBACK on_value_change(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child,
-                              DWORD, DWORD) {
+void CALLBACK on_value_change(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                              DWORD) {
   if (object == OBJID_CLIENT && child == CHILDID_SELF) g_value_changes.push_back(window);
 }
 
@@ -84,14 +84,17 @@ void hear_events() {
 }
 
 class DialogsArrowsTest : public DialogsTest {};
+// Watches which control has the focus, which another test's window coming up would take away:
+// runs alone (tests/wine/CMakeLists.txt).
+class ArrowFocusCueAloneTest : public DialogsTest {};
 
 // Each pair is named by its field's label and valued by the field's text, before and after
 // a step up, as read from another process; each step that changes the value tells a reader.
 TEST_F(DialogsArrowsTest, EachArrowPairIsNamedAndValuedForAReaderInAnotherProcess) {
   load("0");
   HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
-                      &on_value_change, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+      SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, &on_value_change,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   user.then(kConfigDialogCaption, [&](HWND dialog) {
     std::map<int, ReadObject> before = read_from_another_process(dialog);
@@ -141,7 +144,7 @@ TEST_F(DialogsArrowsTest, EachArrowPairIsNamedAndValuedForAReaderInAnotherProces
 // dialog's text colour around the VISA name and its arrows after Tab, gone after the next
 // Tab, which frames the logical unit; around the bus address after its refusal; in the
 // system's colours under a high-contrast scheme. No other pair shows anything meanwhile.
-TEST_F(DialogsArrowsTest, TheFocusedArrowPairAloneShowsAFrame) {
+TEST_F(ArrowFocusCueAloneTest, TheFocusedArrowPairAloneShowsAFrame) {
   load("0");
   user.then(kConfigDialogCaption, [&](HWND dialog) {
     // Focus cues as after a key press.

@@ -79,7 +79,8 @@ HRESULT ArrowAccessible::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count,
 HRESULT ArrowAccessible::Invoke(DISPID member, REFIID riid, LCID locale, WORD flags,
                                 DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
                                 UINT* argument_error) {
-  BRISEL_FORWARD(Invoke(member, riid, locale, flags, parameters, result, exception, argument_error));
+  BRISEL_FORWARD(
+      Invoke(member, riid, locale, flags, parameters, result, exception, argument_error));
 }
 HRESULT ArrowAccessible::get_accParent(IDispatch** parent) {
   BRISEL_FORWARD(get_accParent(parent));

@@ -5,9 +5,8 @@
 // proxies before the dialog is gone, and with it every call into the module.
 #pragma once
 
-#include <windows.h>
-
 #include <oleacc.h>
+#include <windows.h>
 
 namespace brisel {
 

@@ -1,11 +1,10 @@
-// clang-format off: the GUIDs of the accessibility header are defined here, so that header
-// must come after <initguid.h>.
-#include <windows.h>
+#include "platform/win32/arrow_pairs_win32.h"
+
+// The accessibility header's GUIDs (the annotation service and its properties) are defined
+// in this file: <initguid.h> comes before <oleacc.h>.
 #include <initguid.h>
 #include <oleacc.h>
-// clang-format on
-
-#include "platform/win32/arrow_pairs_win32.h"
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
@@ -53,9 +52,8 @@ void ArrowPairs::add(int arrows_id, int field_id, const char* name) {
   set_wide(pair.name, name);
   set_wide_from_window(pair.value, field);
   if (annotations_ != nullptr) {
-    pair.annotated =
-        SUCCEEDED(annotations_->SetHwndPropStr(arrows, static_cast<DWORD>(OBJID_CLIENT),
-                                               CHILDID_SELF, PROPID_ACC_NAME, pair.name));
+    pair.annotated = SUCCEEDED(annotations_->SetHwndPropStr(
+        arrows, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, pair.name));
     if (pair.annotated) annotate_value(pair);
   }
   SetWindowLongPtrA(arrows, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&pair));
@@ -231,9 +229,8 @@ void ArrowPairs::release() {
       pair.object->Release();
       pair.object = nullptr;
     }
-    if (IsWindow(pair.arrows) &&
-        GetWindowLongPtrA(pair.arrows, GWLP_WNDPROC) ==
-            reinterpret_cast<LONG_PTR>(&arrows_procedure)) {
+    if (IsWindow(pair.arrows) && GetWindowLongPtrA(pair.arrows, GWLP_WNDPROC) ==
+                                     reinterpret_cast<LONG_PTR>(&arrows_procedure)) {
       SetWindowLongPtrA(pair.arrows, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pair.original));
       SetWindowLongPtrA(pair.arrows, GWLP_USERDATA, 0);
     }

@@ -53,8 +53,7 @@ class ArrowPairs {
     ArrowAccessible* object = nullptr;
   };
 
-  static LRESULT CALLBACK arrows_procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam);
+  static LRESULT CALLBACK arrows_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void start_accessibility();
   void annotate_value(Pair& pair);
   LRESULT answer_object(Pair& pair, WPARAM wparam);
@@ -67,7 +66,7 @@ class ArrowPairs {
   std::array<Pair, 4> pairs_{};
   std::size_t count_ = 0;
   bool accessibility_started_ = false;
-  bool com_initialised_ = false;         // this thread's COM is ours to uninitialise
+  bool com_initialised_ = false;  // this thread's COM is ours to uninitialise
   bool single_threaded_apartment_ = false;
   IAccPropServices* annotations_ = nullptr;
   bool released_ = false;

@@ -7,13 +7,11 @@ namespace brisel_wine {
 namespace {
 
 struct Shown {
-  RECT pair = {};   // the field and its arrows, in the picture's coordinates
-  LONG width = 0;   // of the picture
+  RECT pair = {};  // the field and its arrows, in the picture's coordinates
+  LONG width = 0;  // of the picture
   LONG height = 0;
   std::vector<COLORREF> pixels;
-  COLORREF at(LONG x, LONG y) const {
-    return pixels[static_cast<std::size_t>(y * width + x)];
-  }
+  COLORREF at(LONG x, LONG y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 RECT client_rect_of(HWND dialog, int id) {
