@@ -140,6 +140,45 @@ TEST_F(DialogsArrowsTest, EachArrowPairIsNamedAndValuedForAReaderInAnotherProces
   EXPECT_TRUE(callbacks.added().empty());
 }
 
+// What the thread's COM is: none, or the apartment it is in, as a second initialisation
+// answers (and then undone).
+std::string com_of_this_thread() {
+  const HRESULT probe = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (probe == RPC_E_CHANGED_MODE) return "single-threaded";
+  CoUninitialize();
+  return probe == S_OK ? "none" : "multithreaded";
+}
+
+// The dialog takes COM for its time where the host's thread has none and leaves the thread as
+// it found it: without COM, or in the apartment the host chose, initialised as often.
+TEST_F(DialogsArrowsTest, TheThreadsComIsAsTheHostLeftItAfterTheDialog) {
+  load("0");
+  struct Case {
+    const char* host;
+    DWORD model;  // how the host initialised COM, or ~0u for not at all
+  };
+  const Case cases[] = {{"none", ~0u},
+                        {"single-threaded", COINIT_APARTMENTTHREADED},
+                        {"multithreaded", COINIT_MULTITHREADED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("host's COM: ") + c.host);
+    ASSERT_EQ(com_of_this_thread(), "none");
+    if (c.model != ~0u) {
+      ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, c.model)));
+    }
+    user.then(kConfigDialogCaption, [&](HWND dialog) {
+      scroll(dialog, 133, SB_LINEUP);
+      EXPECT_EQ(control_text(dialog, 132), "33");
+      EXPECT_TRUE(click(dialog, IDCANCEL));
+    });
+    add_owned_by(nullptr);
+    EXPECT_TRUE(user.finished()) << user.report();
+    EXPECT_EQ(com_of_this_thread(), c.host);
+    if (c.model != ~0u) CoUninitialize();
+    EXPECT_EQ(com_of_this_thread(), "none") << "the dialog left COM initialised";
+  }
+}
+
 // The focus cue: nothing around any pair while the name field has the focus; a frame in the
 // dialog's text colour around the VISA name and its arrows after Tab, gone after the next
 // Tab, which frames the logical unit; around the bus address after its refusal; in the
