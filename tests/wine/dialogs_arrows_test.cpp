@@ -140,6 +140,69 @@ TEST_F(DialogsArrowsTest, EachArrowPairIsNamedAndValuedForAReaderInAnotherProces
   EXPECT_TRUE(callbacks.added().empty());
 }
 
+// Waits up to timeout_ms for the object while this thread answers its windows' messages.
+bool wait_answering(HANDLE object, DWORD timeout_ms) {
+  const DWORD since = GetTickCount();
+  while (GetTickCount() - since < timeout_ms) {
+    if (MsgWaitForMultipleObjects(1, &object, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+    hear_events();
+  }
+  return false;
+}
+
+struct KeepingReader {
+  std::vector<std::string> arguments;
+  ChildRun run;
+};
+
+DWORD WINAPI run_keeping_reader(void* reader) {
+  auto* keeping = static_cast<KeepingReader*>(reader);
+  keeping->run = run_child(beside_program("accessibility_reader.exe"), keeping->arguments);
+  return 0;
+}
+
+// A reader in another process keeps the arrows' object past the dialog and the module's
+// unload, on a host thread whose COM lives on: asking it then fails in the reader, and no
+// call reaches the host, where the module's code is gone.
+TEST_F(DialogsArrowsTest, AnArrowObjectAReaderKeepsCannotCallIntoTheUnloadedModule) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  load("0");
+  const std::string event_name = "brisel-keeping-reader-" + std::to_string(GetCurrentProcessId());
+  HANDLE got_objects = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
+  HANDLE ask = CreateEventA(nullptr, TRUE, FALSE, (event_name + "-ask").c_str());
+  ASSERT_NE(got_objects, nullptr);
+  ASSERT_NE(ask, nullptr);
+  KeepingReader reader;
+  HANDLE reading = nullptr;
+  std::string handle;
+  user.then(kConfigDialogCaption, [&](HWND dialog) {
+    handle = std::to_string(reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, 136)));
+    reader.arguments = {"--keep", event_name, handle};
+    reading = CreateThread(nullptr, 0, &run_keeping_reader, &reader, 0, nullptr);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_TRUE(wait_answering(got_objects, 30000));
+    EXPECT_TRUE(click(dialog, IDCANCEL));
+  });
+  add_owned_by(nullptr);
+  EXPECT_TRUE(user.finished()) << user.report();
+  ASSERT_TRUE(plugin_->unload());
+  plugin_.reset();
+  // The reader asks now; this thread goes on answering what reaches its apartment.
+  ASSERT_NE(reading, nullptr);
+  SetEvent(ask);
+  EXPECT_TRUE(wait_answering(reading, 60000));
+  CloseHandle(reading);
+  CloseHandle(ask);
+  CloseHandle(got_objects);
+  CoUninitialize();
+  EXPECT_EQ(reader.run.exit_code, 0u) << reader.run.output;
+  EXPECT_NE(reader.run.output.find("object\t" + handle + "\tVISA Interface Name\tGPIB0"),
+            std::string::npos)
+      << reader.run.output;
+  const std::size_t after = reader.run.output.find("after\t" + handle + "\t0x8");
+  EXPECT_NE(after, std::string::npos) << "the kept object still answered: " << reader.run.output;
+}
+
 // What the thread's COM is: none, or the apartment it is in, as a second initialisation
 // answers (and then undone).
 std::string com_of_this_thread() {
