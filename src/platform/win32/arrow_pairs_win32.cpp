@@ -229,11 +229,13 @@ void ArrowPairs::release() {
       pair.object->Release();
       pair.object = nullptr;
     }
-    if (IsWindow(pair.arrows) && GetWindowLongPtrA(pair.arrows, GWLP_WNDPROC) ==
-                                     reinterpret_cast<LONG_PTR>(&arrows_procedure)) {
+    if (!IsWindow(pair.arrows)) continue;
+    if (GetWindowLongPtrA(pair.arrows, GWLP_WNDPROC) ==
+        reinterpret_cast<LONG_PTR>(&arrows_procedure)) {
       SetWindowLongPtrA(pair.arrows, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pair.original));
-      SetWindowLongPtrA(pair.arrows, GWLP_USERDATA, 0);
     }
+    // Whatever else now comes before the arrows' procedure, it no longer reaches this pair.
+    SetWindowLongPtrA(pair.arrows, GWLP_USERDATA, 0);
   }
   if (annotations_ != nullptr) annotations_->Release();
   annotations_ = nullptr;
