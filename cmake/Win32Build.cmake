@@ -16,7 +16,12 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/brisel32_version.h.in
 target_sources(brisel32 PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/brisel32.rc)
 target_include_directories(brisel32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(brisel32 PROPERTIES PREFIX "" OUTPUT_NAME brisel32)
-target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32)
+# The arrows' accessible object forwards to the system's standard one, which the compiler
+# would otherwise guess to be another object of its own class and inline into every forward.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/win32/arrow_accessible_win32.cpp
+  PROPERTIES COMPILE_OPTIONS -fno-devirtualize-speculatively)
+target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32 ole32
+  oleaut32 oleacc uuid)
 brisel_shipped_dll(brisel32)
 
 add_subdirectory(companions)

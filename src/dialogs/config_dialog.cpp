@@ -100,6 +100,10 @@ void CConfigDialog::DoDataExchange(DataExchange& exchange) {
 }
 
 int CConfigDialog::OnInitDialog() {
+  // The arrows have no text of their own: each is named by its field's label.
+  view().pair_arrows(kIdConfigVisaArrows, kIdConfigVisaName, "VISA Interface Name");
+  view().pair_arrows(kIdConfigLogicalUnitArrows, kIdConfigLogicalUnit, "Logical Unit");
+  view().pair_arrows(kIdConfigBusAddressArrows, kIdConfigBusAddress, "Bus Address");
   CDialog::OnInitDialog();
   if ((m_mode & MODE_NEW) != 0) {
     OnDefaults();

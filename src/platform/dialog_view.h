@@ -91,6 +91,11 @@ class DialogView {
   virtual std::string list_text(int id, int index) = 0;
   virtual int list_select_string(int id, const char* prefix) = 0;
 
+  // Arrows that step the value shown in a field beside them (and have no text of their own):
+  // they are named name and valued by the field's text for a screen reader, which hears of
+  // every change of that text; while they have the focus, the field and the arrows show it.
+  virtual void pair_arrows(int arrows, int field, const char* name) = 0;
+
   // A message box owned by the dialog.
   virtual int message_box(const char* text, const char* caption, unsigned style) = 0;
 

@@ -89,6 +89,10 @@ void FakeDialogView::focus(int id) {
   if (has_control(id) && control(id).kind == ControlKind::kEdit) control(id).text_selected = true;
 }
 
+void FakeDialogView::pair_arrows(int arrows, int field, const char* name) {
+  if (has_control(arrows) && has_control(field)) arrow_pairs[arrows] = ArrowPair{field, name};
+}
+
 void FakeDialogView::set_scroll_range(int id, int minimum, int maximum, bool) {
   if (!has_control(id)) return;
   FakeControl& bar = control(id);

@@ -91,6 +91,7 @@ class FakeDialogView final : public DialogView {
   void set_scroll_range(int id, int minimum, int maximum, bool redraw) override;
   void set_scroll_position(int id, int position, bool redraw) override;
   int scroll_position(int id) override;
+  void pair_arrows(int arrows, int field, const char* name) override;
   int list_add_string(int id, const char* text) override;
   int list_selection(int id) override;
   void list_set_selection(int id, int index) override;
@@ -130,6 +131,13 @@ class FakeDialogView final : public DialogView {
   int result() const { return result_; }
   std::vector<Box> boxes;
   int box_answer = kIdOk;
+  // The arrows the dialog paired with a field: the field's id and the arrows' accessible
+  // name, by the arrows' id. Their accessible value is the field's text at any time.
+  struct ArrowPair {
+    int field;
+    std::string name;
+  };
+  std::map<int, ArrowPair> arrow_pairs;
   // Every WM_COMMAND and WM_VSCROLL the dialog got, as (control, code).
   std::vector<std::pair<int, int>> messages;
 

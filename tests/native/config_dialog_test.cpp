@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -405,6 +407,33 @@ TEST_F(ConfigDialogTest, TheSystemControllerWordsAreTheCheckBoxItself) {
     EXPECT_FALSE(dialog.click_label("Bus Address:"));
     EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
   });
+}
+
+// Each pair of arrows is named by the label of the field it steps (the label's words
+// without the colon) and valued by that field, for a new and an existing entry alike.
+TEST_F(ConfigDialogTest, EachArrowPairIsNamedByItsFieldsLabel) {
+  bench.add_board(0);
+  const std::map<int, std::pair<int, std::string>> expected = {
+      {kIdConfigVisaArrows, {kIdConfigVisaName, "VISA Interface Name"}},
+      {kIdConfigLogicalUnitArrows, {kIdConfigLogicalUnit, "Logical Unit"}},
+      {kIdConfigBusAddressArrows, {kIdConfigBusAddress, "Bus Address"}},
+  };
+  auto check_pairs = [&](fakes::FakeDialogView& dialog) {
+    std::map<int, std::pair<int, std::string>> paired;
+    for (const auto& [arrows, pair] : dialog.arrow_pairs) paired[arrows] = {pair.field, pair.name};
+    EXPECT_EQ(paired, expected);
+  };
+  run_new("GPIB0", check_pairs);
+  run_existing(add_entry(StoredEntry{}), check_pairs);
+  // The labels the names come from, as the template has them.
+  const fakes::FakeDialogTemplate& config = dialogs().templates.at(kConfigDialogTemplate);
+  for (const auto& [arrows, pair] : expected) {
+    const bool labelled = std::any_of(
+        config.controls.begin(), config.controls.end(), [&](const fakes::FakeControl& control) {
+          return control.kind == fakes::ControlKind::kStatic && control.text == pair.second + ":";
+        });
+    EXPECT_TRUE(labelled) << pair.second;
+  }
 }
 
 TEST_F(ConfigDialogTest, HelpShowsTheTaskModalHelpText) {

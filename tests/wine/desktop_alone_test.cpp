@@ -21,7 +21,7 @@ constexpr int kBusAddressArrows = 1010;
 constexpr int kHelp = 108;
 constexpr int kBoardList = 139;
 
-// --- The system-controller box at every DPI -----------------------------------------------
+// --- The system-controller box and the arrow pairs at every DPI ---------------------------
 
 // Sets the DPI that programs started from now on run at (Wine reads it at process start),
 // and puts back what was there when it ends.
@@ -63,8 +63,10 @@ class PrefixDpi {
 class DialogDpiAloneTest : public WineTest {};
 
 // The check box shows its whole box and its words, and its focus, at 96, 144 and 192 DPI:
-// a control of 8 by 7 units is 12 by 11 pixels at 96 DPI against a 13-pixel mark.
-TEST_F(DialogDpiAloneTest, SystemControllerBoxIsWholeAndShowsItsFocusAtEveryDpi) {
+// a control of 8 by 7 units is 12 by 11 pixels at 96 DPI against a 13-pixel mark. The arrow
+// pair with the focus shows a frame around its field and arrows, after Tab and after the
+// bus address's refusal, and the others nothing.
+TEST_F(DialogDpiAloneTest, SystemControllerBoxAndArrowPairsShowTheirFocusAtEveryDpi) {
   install_suite_with_boards("", "0");
   ASSERT_TRUE(set_ni_version("2.0"));
   PrefixDpi prefix_dpi;
@@ -92,6 +94,10 @@ TEST_F(DialogDpiAloneTest, SystemControllerBoxIsWholeAndShowsItsFocusAtEveryDpi)
     EXPECT_GE(height, mark) << "the box's frame is cut: " << run.output;
     EXPECT_GE(width, seen["content"][0]) << "the words are cut: " << run.output;
     EXPECT_EQ(seen["focus"], std::vector<long>{1}) << "the focus does not show: " << run.output;
+    // The arrow pairs (VISA name, logical unit, bus address): framed only with the focus.
+    EXPECT_EQ(seen["cue-name"], (std::vector<long>{0, 0, 0})) << run.output;
+    EXPECT_EQ(seen["cue-tab"], (std::vector<long>{1, 0, 0})) << run.output;
+    EXPECT_EQ(seen["cue-refused"], (std::vector<long>{0, 0, 1})) << run.output;
   }
 }
 

@@ -1,6 +1,7 @@
 // dialog_layout_probe.exe: loads the module as the host does, opens the configuration dialog
-// for a new entry and reports how the system-controller check box comes out at the DPI this
-// process runs at (Wine reads it at process start, so each DPI needs a process of its own).
+// for a new entry and reports how the system-controller check box and the arrow pairs' focus
+// frame come out at the DPI this process runs at (Wine reads it at process start, so each DPI
+// needs a process of its own).
 //
 //   dialog_layout_probe.exe --hklm <key>
 //
@@ -8,7 +9,10 @@
 // "box W H", the check box's client size; "mark N", the system's check mark size; "content
 // N", the width the box and its words need (the mark, a gap of a quarter of the base width,
 // the text); "focus 1" when the box painted with the focus differs from the box without it;
-// then "done", or "problem <what>".
+// then "cue-name", "cue-tab" and "cue-refused", each followed by 1 or 0 for each arrow pair
+// (VISA name, logical unit, bus address) as a focus frame shows around it or not: with the
+// focus in the name field, after Tab, and after OK refused a bus address of 31; then "done",
+// or "problem <what>".
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "support/dialog_user.h"
+#include "support/focus_cue.h"
 #include "support/message_box_answerer.h"
 #include "support/plugin_loader.h"
 #include "support/scratch_registry.h"
@@ -27,6 +32,8 @@ namespace {
 constexpr int kDialogAddSlot = 6;
 constexpr int kName = 131;
 constexpr int kSystemController = 1011;
+constexpr int kConfigOk = 137;
+constexpr int kBusAddress = 1009;
 
 using DialogAdd = void(__cdecl*)(HWND, int);
 
@@ -63,6 +70,28 @@ void measure(HWND dialog) {
   std::printf("focus\t%d\n", focused && brisel_wine::painted_pixels(box) != unfocused ? 1 : 0);
 }
 
+void report_cues(HWND dialog, const char* state) {
+  const int pairs[][2] = {{135, 136}, {132, 133}, {kBusAddress, 1010}};
+  std::printf("cue-%s", state);
+  for (const auto& pair : pairs) {
+    std::printf("\t%d", brisel_wine::framed(dialog, pair[0], pair[1], RGB(0, 0, 0)) ? 1 : 0);
+  }
+  std::printf("\n");
+}
+
+// The arrow pairs' focus frame, with the focus cues shown as after a key press.
+void measure_cues(HWND dialog) {
+  SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kName)), TRUE);
+  report_cues(dialog, "name");
+  brisel_wine::press_key(dialog, VK_TAB);
+  report_cues(dialog, "tab");
+  // What an entry without a bus address shows, which OK refuses.
+  SetDlgItemTextA(dialog, kBusAddress, "31");
+  brisel_wine::click(dialog, kConfigOk);
+  brisel_wine::activate(dialog);
+  report_cues(dialog, "refused");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +113,7 @@ int main(int argc, char** argv) {
   brisel_wine::DialogUser user;
   user.then(brisel_wine::kConfigDialogCaption, [](HWND dialog) {
     measure(dialog);
+    measure_cues(dialog);
     brisel_wine::click(dialog, IDCANCEL);
   });
   plugin.slot<DialogAdd>(kDialogAddSlot)(nullptr, 0);

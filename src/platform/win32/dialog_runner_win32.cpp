@@ -1,6 +1,7 @@
 // Modal dialogs from the module's own templates: the dialog procedure routes the messages
-// the dialog classes handle, places the dialog over its owner and answers the colour
-// messages with the module's colours (the system's own under a high-contrast scheme).
+// the dialog classes handle, places the dialog over its owner, answers the colour messages
+// with the module's colours (the system's own under a high-contrast scheme) and paints the
+// focus cue of its paired arrows.
 #include <windows.h>
 
 #include "contract/module_context.h"
@@ -95,6 +96,14 @@ INT_PTR colour_answer(DialogSession& session, HDC device) {
   return reinterpret_cast<INT_PTR>(session.background);
 }
 
+// The focus cue is drawn in the colour of the dialog's own text, against its background.
+COLORREF cue_colour(const DialogSession& session) {
+  if (session.colours.set && session.background != nullptr && !high_contrast()) {
+    return static_cast<COLORREF>(session.colours.text);
+  }
+  return GetSysColor(COLOR_WINDOWTEXT);
+}
+
 INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     auto* session = message_pointer<DialogSession*>(lparam);
@@ -135,6 +144,15 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case kShownMessage:
       session->client.on_shown();
       return TRUE;
+    case WM_PAINT:
+      return session->view->arrow_pairs().paint(cue_colour(*session)) ? TRUE : FALSE;
+    case WM_UPDATEUISTATE:
+      session->view->arrow_pairs().redraw_cues();
+      return FALSE;
+    case WM_DESTROY:
+      // While the controls still exist: nothing handed out for them outlives the dialog.
+      session->view->arrow_pairs().release();
+      return FALSE;
     case WM_NCDESTROY:
       SetWindowLongPtrA(window, DWLP_USER, 0);
       return FALSE;

@@ -6,6 +6,7 @@ namespace brisel {
 
 void Win32DialogView::set_text(int id, const char* text) {
   SetDlgItemTextA(window_, id, text);
+  arrow_pairs_.field_changed(id);
 }
 
 std::string Win32DialogView::text(int id) {
@@ -61,6 +62,10 @@ void Win32DialogView::set_scroll_position(int id, int position, bool redraw) {
 int Win32DialogView::scroll_position(int id) {
   HWND bar = item(id);
   return bar == nullptr ? 0 : GetScrollPos(bar, SB_CTL);
+}
+
+void Win32DialogView::pair_arrows(int arrows, int field, const char* name) {
+  arrow_pairs_.add(arrows, field, name);
 }
 
 int Win32DialogView::list_add_string(int id, const char* text) {

@@ -5,12 +5,13 @@
 #include <windows.h>
 
 #include "platform/dialog_view.h"
+#include "platform/win32/arrow_pairs_win32.h"
 
 namespace brisel {
 
 class Win32DialogView final : public DialogView {
  public:
-  explicit Win32DialogView(HWND window) : window_(window) {}
+  explicit Win32DialogView(HWND window) : window_(window), arrow_pairs_(window) {}
 
   WindowHandle window() override { return window_; }
   void set_text(int id, const char* text) override;
@@ -25,6 +26,7 @@ class Win32DialogView final : public DialogView {
   void set_scroll_range(int id, int minimum, int maximum, bool redraw) override;
   void set_scroll_position(int id, int position, bool redraw) override;
   int scroll_position(int id) override;
+  void pair_arrows(int arrows, int field, const char* name) override;
   int list_add_string(int id, const char* text) override;
   int list_selection(int id) override;
   void list_set_selection(int id, int index) override;
@@ -33,6 +35,8 @@ class Win32DialogView final : public DialogView {
   int message_box(const char* text, const char* caption, unsigned style) override;
   void end_dialog(int result) override;
 
+  ArrowPairs& arrow_pairs() { return arrow_pairs_; }
+
  private:
   HWND item(int id) const { return GetDlgItem(window_, id); }
   LRESULT send(int id, UINT message, WPARAM wparam, LPARAM lparam) const {
@@ -40,6 +44,7 @@ class Win32DialogView final : public DialogView {
   }
 
   HWND window_;
+  ArrowPairs arrow_pairs_;
 };
 
 class Win32DialogRunner final : public DialogRunner {

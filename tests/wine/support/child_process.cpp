@@ -58,6 +58,20 @@ std::string environment_block(const std::map<std::string, std::string>& changes)
   return result;
 }
 
+// Up to 20 ms; true once the process has ended.
+bool wait_for_child(HANDLE process, bool answer_messages) {
+  if (!answer_messages) return WaitForSingleObject(process, 20) == WAIT_OBJECT_0;
+  if (MsgWaitForMultipleObjects(1, &process, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) {
+    return true;
+  }
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
 }  // namespace
 
 std::string command_line_for(const std::string& program,
@@ -113,7 +127,7 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
       TerminateProcess(process.hProcess, 255);
       break;
     }
-    if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+    if (wait_for_child(process.hProcess, options.answer_messages)) {
       // Drain what is left.
       while (PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         DWORD got = 0;

@@ -21,6 +21,9 @@ struct ChildOptions {
   std::string working_directory;                   // empty: the caller's
   std::map<std::string, std::string> environment;  // added to or replacing the caller's
   DWORD timeout_ms = 120000;
+  // The caller's thread goes on answering its windows' messages while it waits: for a child
+  // that asks them something, as an accessibility client asks the windows it reads.
+  bool answer_messages = false;
 };
 
 // The program and its arguments as one command line, each quoted so that the C runtime's
