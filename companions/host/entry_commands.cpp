@@ -11,7 +11,9 @@
 #include "host/host_window.h"
 #include "host/plugin_session.h"
 #include "host/suite_settings.h"
+#include "host/trace.h"
 #include "host/visible_text.h"
+#include "host/wide_text.h"
 
 namespace tessera_host {
 namespace {
@@ -60,15 +62,18 @@ std::string entry_key_argument(const Arguments& arguments) {
   return arguments.positional({"--flags"}).at(0);
 }
 
-// 0 when key names a stored nigpib entry; otherwise a message and the exit code.
-int check_stored_key(const std::string& key) {
+// 0 when key (as given, UTF-8) names a stored nigpib entry, whose key in the store's own
+// code page goes to stored; otherwise a message and the exit code.
+int check_stored_key(const std::string& key, std::string& stored) {
+  // A key with a character the store's code page lacks cannot be stored at all.
+  bool storable = ansi_from_utf8(key, stored);
   std::vector<std::string> keys = stored_keys(g_session.store, "nigpib");
-  if (std::find(keys.begin(), keys.end(), key) != keys.end()) return kExitOk;
+  if (storable && std::find(keys.begin(), keys.end(), stored) != keys.end()) return kExitOk;
   std::vector<std::string> every = stored_keys(g_session.store, nullptr);
-  if (std::find(every.begin(), every.end(), key) != every.end()) {
+  if (storable && std::find(every.begin(), every.end(), stored) != every.end()) {
     std::fprintf(stderr, "tessera-host: entry %s belongs to driver %s, not to this plug-in\n",
                  quoted(key).c_str(),
-                 quoted(entry_text(g_session.store, key, "Interface")).c_str());
+                 quoted(entry_text(g_session.store, stored, "Interface")).c_str());
   } else {
     std::fprintf(stderr, "tessera-host: no stored entry has the key %s (see tessera-host list)\n",
                  quoted(key).c_str());
@@ -76,14 +81,38 @@ int check_stored_key(const std::string& key) {
   return kExitUnknownKey;
 }
 
-void print_lines_added(std::size_t before) {
-  std::size_t after = g_session.list.lines().size();
-  std::size_t added = after > before ? after - before : 0;
-  if (added == 0) {
-    std::printf("no line was added to the interface list\n");
-  } else {
+// Prints the lines added since the list had `before`; answers how many.
+std::size_t print_lines_added(std::size_t before) {
+  const auto& lines = g_session.list.lines();
+  std::size_t added = lines.size() > before ? lines.size() - before : 0;
+  for (std::size_t index = before; index < lines.size(); ++index) {
+    std::printf("added line %s (entry %s)\n", quoted(lines[index].row).c_str(),
+                quoted(lines[index].key).c_str());
+  }
+  if (added != 0) {
     std::printf("%zu line%s added to the interface list\n", added, added == 1 ? "" : "s");
   }
+  return added;
+}
+
+// After an operation that added nothing although no dialog of it was cancelled: why, and
+// whether that is the plug-in refusing.
+int explain_nothing_added() {
+  AutoOutcome outcome = nothing_added_reason(g_session);
+  std::fprintf(outcome.refused ? stderr : stdout, "%sno line was added to the interface list: %s\n",
+               outcome.refused ? "tessera-host: " : "", outcome.reason.c_str());
+  return outcome.refused ? kExitRefused : kExitOk;
+}
+
+// After add or edit: a box or dialog that could not be shown, or the user's Cancel.
+// Answers kExitOk when the operation ran its course.
+int dialog_outcome(std::size_t unshown_before, std::size_t dialogs_before, const char* what) {
+  if (windows_not_shown() > unshown_before) {
+    std::fprintf(stderr, "tessera-host: %s did not run: its window could not be shown\n", what);
+    return kExitNoDisplay;
+  }
+  if (dialog_cancelled(dialogs_before)) return kExitCancelled;
+  return kExitOk;
 }
 
 // --- describe ---------------------------------------------------------------------------
@@ -165,9 +194,9 @@ int check_auto(const Arguments& arguments) {
 int run_auto(const Arguments&) {
   std::size_t before = g_session.list.lines().size();
   int result = g_session.slot<AutoConfigureInterfacesFn>(kSlotAutoConfigureInterfaces)();
-  std::printf("auto_configure_interfaces answered %d\n", result);
-  print_lines_added(before);
-  return kExitOk;
+  trace("auto_configure_interfaces answered %d", result);
+  if (print_lines_added(before) != 0) return kExitOk;
+  return explain_nothing_added();
 }
 
 // --- add --------------------------------------------------------------------------------
@@ -179,12 +208,24 @@ int check_add(const Arguments& arguments) {
 
 int run_add(const Arguments& arguments) {
   std::size_t before = g_session.list.lines().size();
+  std::size_t unshown = windows_not_shown();
+  std::size_t dialogs = dialogs_run();
   HWND window = create_host_window();
   g_session.slot<DialogAddInterfaceEntryFn>(kSlotDialogAddInterfaceEntry)(
       reinterpret_cast<WindowHandle>(window), host_flags(arguments));
   destroy_host_window(window);
-  print_lines_added(before);
-  return kExitOk;
+  if (print_lines_added(before) != 0) return kExitOk;
+  int code = dialog_outcome(unshown, dialogs, "add");
+  if (code == kExitCancelled) {
+    std::printf("add cancelled: no line was added to the interface list\n");
+  }
+  if (code != kExitOk) return code;
+  // A dialog that ended with OK and added nothing said why in its own boxes.
+  if (dialogs_run() > dialogs) {
+    std::printf("no line was added to the interface list\n");
+    return kExitOk;
+  }
+  return explain_nothing_added();
 }
 
 // --- edit -------------------------------------------------------------------------------
@@ -195,8 +236,9 @@ int check_edit(const Arguments& arguments) {
 }
 
 int run_edit(const Arguments& arguments) {
-  std::string key = entry_key_argument(arguments);
-  int code = check_stored_key(key);
+  std::string given = entry_key_argument(arguments);
+  std::string key;
+  int code = check_stored_key(given, key);
   if (code != kExitOk) return code;
   EntryHandle handle = g_session.store.entry_handle(key.c_str());
   if (handle == nullptr) {
@@ -208,18 +250,27 @@ int run_edit(const Arguments& arguments) {
       g_session.validation.begin(), g_session.validation.end(),
       [&](const ValidationResult& result) { return result.key == key && !result.accepted; });
   std::size_t first_box = boxes_shown();
+  std::size_t unshown = windows_not_shown();
+  std::size_t dialogs = dialogs_run();
   HWND window = create_host_window();
   g_session.slot<DialogUpdateInterfaceEntryFn>(kSlotDialogUpdateInterfaceEntry)(
       reinterpret_cast<WindowHandle>(window), host_flags(arguments), handle);
   destroy_host_window(window);
+  code = dialog_outcome(unshown, dialogs, "edit");
+  if (code == kExitNoDisplay) return code;
   if (rejected && !settle_rejected_entry(g_session, key, handle, first_box)) {
-    std::printf("entry %s: still rejected, not in the interface list\n", quoted(key).c_str());
-    return kExitOk;
+    std::printf("entry %s: %sstill rejected, not in the interface list\n", quoted(given).c_str(),
+                code == kExitCancelled ? "edit cancelled; " : "");
+    return code;
   }
-  if (rejected) std::printf("entry %s: accepted\n", quoted(key).c_str());
+  if (code == kExitCancelled) {
+    std::printf("entry %s: edit cancelled; nothing was changed\n", quoted(given).c_str());
+    return code;
+  }
+  if (rejected) std::printf("entry %s: accepted\n", quoted(given).c_str());
   const InterfaceLine* line = g_session.list.find_key(key);
   std::printf(
-      "entry %s: %s\n", quoted(key).c_str(),
+      "entry %s: %s\n", quoted(given).c_str(),
       line != nullptr ? ("line " + quoted(line->row)).c_str() : "not in the interface list");
   return kExitOk;
 }
@@ -231,8 +282,9 @@ int check_delete(const Arguments& arguments) {
 }
 
 int run_delete(const Arguments& arguments) {
-  std::string key = entry_key_argument(arguments);
-  int code = check_stored_key(key);
+  std::string given = entry_key_argument(arguments);
+  std::string key;
+  int code = check_stored_key(given, key);
   if (code != kExitOk) return code;
   // Only an accepted entry holds its names and logical unit; releasing those of a rejected
   // one would free the values of the entry it conflicts with.
@@ -241,12 +293,12 @@ int run_delete(const Arguments& arguments) {
   int release = arguments.has("--keep-names") || !active ? 0 : 1;
   if (!arguments.has("--keep-names") && !active) {
     std::printf("entry %s is not active: its names and logical unit are not released\n",
-                quoted(key).c_str());
+                quoted(given).c_str());
   }
   int result =
       g_session.slot<DeleteInterfaceEntryFn>(kSlotDeleteInterfaceEntry)(key.c_str(), release);
-  std::printf("delete_interface_entry(%s, %d) answered %d: %s\n", quoted(key).c_str(), release,
-              result,
+  trace("delete_interface_entry(%s, %d) answered %d", quoted(key).c_str(), release, result);
+  std::printf("entry %s deleted: %s\n", quoted(given).c_str(),
               result != 0 && active ? "its board is free again" : "no detected board was freed");
   const InterfaceLine* line = g_session.list.find_key(key);
   if (line != nullptr) {
@@ -376,6 +428,9 @@ int run_entry_command(const EntryCommand& command, const Arguments& arguments) {
   }
   if (code == kExitOk) code = command.run(arguments);
   close_plugin(g_session);
+  // A box that could not be shown was answered by nobody: the run fails even when its
+  // command did not.
+  if (code == kExitOk && windows_not_shown() != 0) code = kExitNoDisplay;
   return code;
 }
 
