@@ -159,8 +159,8 @@ void add_offer(std::string& report, const Offer& offer) {
     add(report, "  board enumeration       off (AutoDetectCards in plinth.ini)\n");
   } else if (offer.enumeration_library.empty()) {
     add(report,
-        "  board enumeration       on, but GPIBN32.DLL is neither beside the host nor in "
-        "system32\n");
+        "  board enumeration       on, but GPIBN32.DLL is in none of the folders the plug-in "
+        "searches\n");
   } else {
     add(report, "  board enumeration       %s reports %s%s\n", offer.enumeration_library.c_str(),
         board_names(offer.enumerated).c_str(),

@@ -15,12 +15,21 @@ struct ChildRun {
   bool timed_out = false;
   DWORD exit_code = 0;
   std::string output;  // standard output and standard error, as written
+  // With ChildOptions::separate_error: standard output alone, and standard error alone.
+  std::string standard_output;
+  std::string error;
 };
 
 struct ChildOptions {
   std::string working_directory;                   // empty: the caller's
   std::map<std::string, std::string> environment;  // added to or replacing the caller's
   DWORD timeout_ms = 120000;
+  // Standard output and standard error go to ChildRun::standard_output and ::error too
+  // (output holds both, interleaved as they were read).
+  bool separate_error = false;
+  // The program and arguments are UTF-8, passed on in UTF-16 (by default in the ANSI code
+  // page, as given).
+  bool utf8_command_line = false;
 };
 
 // The program and its arguments as one command line, each quoted so that the C runtime's
