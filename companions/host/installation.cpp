@@ -234,7 +234,11 @@ int run_install(const Arguments& arguments) {
                  boards_text.c_str());
     return kExitUsage;
   }
-  if (arguments.has("--ni-version") && ni_version.empty()) {
+  std::string given_version;
+  bool missing_version = false;
+  // Given as "--ni-version TEXT" or "--ni-version=TEXT".
+  bool version_given = arguments.value("--ni-version", given_version, missing_version);
+  if (version_given && ni_version.empty()) {
     std::fprintf(stderr,
                  "tessera-host install: --ni-version wants a version such as 2.1 "
                  "(--no-ni-version for none)\n");
@@ -252,7 +256,7 @@ int run_install(const Arguments& arguments) {
     return kExitUsage;
   }
   while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
-  if (arguments.has("--no-ni-version") && arguments.has("--ni-version")) {
+  if (arguments.has("--no-ni-version") && version_given) {
     std::fprintf(stderr,
                  "tessera-host install: --ni-version and --no-ni-version exclude each other\n");
     return kExitUsage;

@@ -497,6 +497,7 @@ const HostCase kCases[] = {
       {{"install", "--declare", "12"}, 2, {"err:--declare wants board numbers 0 to 9"}},
       {{"install", "--boards", "12"}, 2, {"err:--boards wants board numbers 0 to 9"}},
       {{"install", "--ni-version", ""}, 2, {"err:--ni-version wants a version such as 2.1"}},
+      {{"install", "--ni-version="}, 2, {"err:--ni-version wants a version such as 2.1"}},
       {{"install", "--base", "Quorra"}, 2, {"err:--base wants a full path"}},
       {{"edit", "--help"}, 0, {"out:usage: tessera-host edit KEY [--flags N]"}},
       {{"window", "intf0"}, 2, {"err:unexpected argument intf0"}},
