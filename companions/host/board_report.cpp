@@ -209,8 +209,9 @@ std::string board_report(const PluginSession& session) {
   for (const InterfaceLine& line : session.list.lines()) {
     if (line.key.empty()) continue;
     std::string board = entry_text(session.store, line.key, "BoardNumber");
-    add(report, "  GPIB%-4s entry %-8s ZERN name %s\n", board.c_str(), quoted(line.key).c_str(),
-        entry_text(session.store, line.key, "Name").c_str());
+    add(report, "  GPIB%-4s entry %-8s ZERN name %s\n", board.c_str(),
+        quoted(utf8_from_ansi(line.key)).c_str(),
+        utf8_from_ansi(entry_text(session.store, line.key, "Name")).c_str());
   }
   if (configured.empty()) add(report, "  none\n");
   std::set<int> free;

@@ -73,7 +73,7 @@ int check_stored_key(const std::string& key, std::string& stored) {
   if (storable && std::find(every.begin(), every.end(), stored) != every.end()) {
     std::fprintf(stderr, "tessera-host: entry %s belongs to driver %s, not to this plug-in\n",
                  quoted(key).c_str(),
-                 quoted(entry_text(g_session.store, stored, "Interface")).c_str());
+                 quoted(utf8_from_ansi(entry_text(g_session.store, stored, "Interface"))).c_str());
   } else {
     std::fprintf(stderr, "tessera-host: no stored entry has the key %s (see tessera-host list)\n",
                  quoted(key).c_str());
@@ -86,8 +86,8 @@ std::size_t print_lines_added(std::size_t before) {
   const auto& lines = g_session.list.lines();
   std::size_t added = lines.size() > before ? lines.size() - before : 0;
   for (std::size_t index = before; index < lines.size(); ++index) {
-    std::printf("added line %s (entry %s)\n", quoted(lines[index].row).c_str(),
-                quoted(lines[index].key).c_str());
+    std::printf("added line %s (entry %s)\n", quoted(utf8_from_ansi(lines[index].row)).c_str(),
+                quoted(utf8_from_ansi(lines[index].key)).c_str());
   }
   if (added != 0) {
     std::printf("%zu line%s added to the interface list\n", added, added == 1 ? "" : "s");
@@ -127,7 +127,8 @@ int run_describe(const Arguments&) {
   int type = g_session.slot<GetInterfaceTypeFn>(kSlotGetInterfaceType)();
   const char* driver = g_session.slot<GetDriverNameFn>(kSlotGetDriverName)();
   std::string text = description != nullptr ? description : "";
-  std::printf("description  %s (%zu characters)\n", quoted(text).c_str(), text.size());
+  std::printf("description  %s (%zu characters)\n", quoted(utf8_from_ansi(text)).c_str(),
+              text.size());
   std::printf("type code    %d\n", type);
   std::printf("driver name  %s\n", quoted(driver != nullptr ? driver : "").c_str());
   return kExitOk;
@@ -150,6 +151,10 @@ int run_list(const Arguments&) {
                     entry_text(store, line.key, "Name"), entry_text(store, line.key, "LU"),
                     entry_text(store, line.key, "BoardNumber"),
                     entry_text(store, line.key, "BusAddress"), line.key});
+  }
+  // The store's texts are in its code page; the table is printed in UTF-8.
+  for (auto& row : rows) {
+    for (std::string& cell : row) cell = utf8_from_ansi(cell);
   }
   std::size_t widths[kColumns];
   for (std::size_t column = 0; column < kColumns; ++column) {
@@ -269,9 +274,9 @@ int run_edit(const Arguments& arguments) {
   }
   if (rejected) std::printf("entry %s: accepted\n", quoted(given).c_str());
   const InterfaceLine* line = g_session.list.find_key(key);
-  std::printf(
-      "entry %s: %s\n", quoted(given).c_str(),
-      line != nullptr ? ("line " + quoted(line->row)).c_str() : "not in the interface list");
+  std::printf("entry %s: %s\n", quoted(given).c_str(),
+              line != nullptr ? ("line " + quoted(utf8_from_ansi(line->row))).c_str()
+                              : "not in the interface list");
   return kExitOk;
 }
 
@@ -302,7 +307,8 @@ int run_delete(const Arguments& arguments) {
               result != 0 && active ? "its board is free again" : "no detected board was freed");
   const InterfaceLine* line = g_session.list.find_key(key);
   if (line != nullptr) {
-    std::printf("line %s removed from the interface list\n", quoted(line->row).c_str());
+    std::printf("line %s removed from the interface list\n",
+                quoted(utf8_from_ansi(line->row)).c_str());
     g_session.list.remove_key(key);
   }
   return kExitOk;
@@ -328,10 +334,11 @@ int check_validate(const Arguments& arguments) {
 int run_validate(const Arguments&) {
   std::size_t rejected = 0;
   for (const ValidationResult& result : g_session.validation) {
-    std::printf("%-10s %s", result.accepted ? "accepted" : "rejected", quoted(result.key).c_str());
+    std::printf("%-10s %s", result.accepted ? "accepted" : "rejected",
+                quoted(utf8_from_ansi(result.key)).c_str());
     if (result.accepted) {
       const InterfaceLine* line = g_session.list.find_key(result.key);
-      if (line != nullptr) std::printf("  line %s", quoted(line->row).c_str());
+      if (line != nullptr) std::printf("  line %s", quoted(utf8_from_ansi(line->row)).c_str());
     } else {
       ++rejected;
     }
