@@ -371,7 +371,9 @@ const EntryCommand kCommands[] = {
      "usage: tessera-host auto\n"
      "\n"
      "Validates the stored entries, then calls the plug-in's automatic configuration (slot 8)\n"
-     "and shows each line it adds to the interface list.\n",
+     "and shows each line it adds to the interface list. When it adds none, says why: every\n"
+     "board found has an entry (exit code 0), or the plug-in refused, as its NI-488.2\n"
+     "version gate does with an older or unread version (exit code 8).\n",
      check_auto, run_auto},
     {"add", "add an interface in the plug-in's dialogs",
      "usage: tessera-host add [--flags N]\n"
@@ -379,7 +381,9 @@ const EntryCommand kCommands[] = {
      "Validates the stored entries, opens a small host window and calls the plug-in's add\n"
      "operation (slot 6) with it as owner and the host flags N (default 0). The board\n"
      "selection and configuration dialogs appear on the display and are answered there;\n"
-     "the lines the plug-in delivers are printed.\n",
+     "the lines the plug-in delivers are printed. Exit code 7 when a dialog was cancelled,\n"
+     "8 when the plug-in refused (its NI-488.2 version gate), 9 when a dialog or box could\n"
+     "not be shown (no display).\n",
      check_add, run_add},
     {"edit", "edit a stored entry in the plug-in's configuration dialog",
      "usage: tessera-host edit KEY [--flags N]\n"
@@ -389,7 +393,7 @@ const EntryCommand kCommands[] = {
      "configuration dialog appears on the display; the lines the plug-in removes and adds\n"
      "are printed. An entry rejected at start-up can be edited too: its handle then says\n"
      "whether the plug-in accepted its new values. Exit code 3 when no stored entry of this\n"
-     "plug-in has the key.\n",
+     "plug-in has the key, 7 when the dialog was cancelled, 9 when it could not be shown.\n",
      check_edit, run_edit},
     {"delete", "delete a stored entry",
      "usage: tessera-host delete KEY [--keep-names]\n"
