@@ -14,6 +14,12 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# The wineserver of a fresh prefix writes its registry files out some seconds after it
+# started (every 30 s at most): wait for them.
+for _ in $(seq 60); do
+  if [ -f "$source_prefix/system.reg" ] && [ -f "$source_prefix/user.reg" ]; then break; fi
+  sleep 1
+done
 # Files linked, not copied; the registry files copied, since the runs below write to them.
 cp -al "$source_prefix" "$WINEPREFIX" || exit 1
 for registry in "$source_prefix"/*.reg; do

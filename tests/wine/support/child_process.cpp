@@ -121,7 +121,9 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
     return run;
   }
 
-  // Reads what a pipe holds now into text (and output); false once it is closed.
+  // Reads what a pipe holds now into output, or with separate streams into text; false
+  // once it is closed.
+  const bool separate = error_read_end != nullptr;
   char buffer[4096];
   auto drain = [&](HANDLE pipe, std::string* text) {
     DWORD available = 0;
@@ -129,8 +131,7 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
       if (available == 0) return true;
       DWORD got = 0;
       if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
-      run.output.append(buffer, got);
-      if (text != nullptr) text->append(buffer, got);
+      (separate ? *text : run.output).append(buffer, got);
     }
     return false;
   };
@@ -158,6 +159,8 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   CloseHandle(process.hProcess);
   CloseHandle(read_end);
   if (error_read_end != nullptr) CloseHandle(error_read_end);
+  // Whole lines, never one stream's text inside the other's.
+  if (separate) run.output = run.standard_output + run.error;
   return run;
 }
 

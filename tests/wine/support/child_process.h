@@ -24,8 +24,8 @@ struct ChildOptions {
   std::string working_directory;                   // empty: the caller's
   std::map<std::string, std::string> environment;  // added to or replacing the caller's
   DWORD timeout_ms = 120000;
-  // Standard output and standard error go to ChildRun::standard_output and ::error too
-  // (output holds both, interleaved as they were read).
+  // Standard output and standard error are read apart, into ChildRun::standard_output and
+  // ::error; output then holds the one followed by the other.
   bool separate_error = false;
   // The program and arguments are UTF-8, passed on in UTF-16 (by default in the ANSI code
   // page, as given).
