@@ -13,6 +13,7 @@
 #include "host/host_files.h"
 #include "host/suite_settings.h"
 #include "host/visible_text.h"
+#include "host/wide_text.h"
 
 namespace tessera_host {
 namespace {
@@ -20,7 +21,9 @@ namespace {
 constexpr int kBoardCount = 10;  // boards 0 to 9
 constexpr const char* kIniSection = "CfgNi488";
 constexpr std::size_t kVersionTextLimit = 19;  // what the plug-in keeps of the version
+// The oldest NI-488.2 version with which add and auto go ahead when no board is declared.
 constexpr const char* kMinimumVersion = "1.5";
+constexpr const char* kEnumerationLibrary = "GPIBN32.DLL";
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -28,9 +31,31 @@ std::string lower(std::string text) {
 }
 
 std::string ini_value(const std::string& path, const char* key, const char* fallback) {
-  char text[82] = {};
-  GetPrivateProfileStringA(kIniSection, key, fallback, text, sizeof text, path.c_str());
-  return text;
+  wchar_t text[82] = {};
+  GetPrivateProfileStringW(wide_from_utf8(kIniSection).c_str(), wide_from_utf8(key).c_str(),
+                           wide_from_utf8(fallback).c_str(), text, 82,
+                           wide_from_utf8(path).c_str());
+  return utf8_from_wide(text);
+}
+
+// A directory by full path ("C:\dir", "\\server\share"): one that depends on the current
+// directory or drive is skipped by the plug-in's search.
+bool fully_qualified(const std::string& directory) {
+  if (directory.size() >= 3 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
+      directory[1] == ':' && (directory[2] == '\\' || directory[2] == '/')) {
+    return true;
+  }
+  return directory.size() >= 2 && (directory[0] == '\\' || directory[0] == '/') &&
+         (directory[1] == '\\' || directory[1] == '/');
+}
+
+std::string search_path() {
+  DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (size == 0) return "";
+  std::wstring text(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(L"PATH", &text[0], size);
+  text.resize(length < size ? length : 0);
+  return utf8_from_wide(text);
 }
 
 std::string board_names(const std::set<int>& boards) {
@@ -77,11 +102,14 @@ Offer installation_offer() {
   }
   std::string autodetect = lower(ini_value(ini, "AutoDetectCards", "true"));
   offer.enumeration = autodetect.compare(0, 4, "true") == 0 || autodetect.compare(0, 3, "yes") == 0;
-  char system[MAX_PATH] = {};
-  GetSystemDirectoryA(system, sizeof system);
-  for (const std::string& directory : {host_directory(), std::string(system)}) {
-    if (offer.enumeration_library.empty() && file_exists(directory + "\\GPIBN32.DLL")) {
-      offer.enumeration_library = directory + "\\GPIBN32.DLL";
+  offer.version_read = read_machine_text(kNiKey, "CurrentVersion", offer.version);
+  if (offer.version.size() > kVersionTextLimit) offer.version.resize(kVersionTextLimit);
+  for (const std::string& directory : enumeration_library_folders()) {
+    std::string separator = directory.back() == '\\' || directory.back() == '/' ? "" : "\\";
+    std::string path = directory + separator + kEnumerationLibrary;
+    if (file_exists(path)) {
+      offer.enumeration_library = path;
+      break;
     }
   }
   if (!offer.enumeration || offer.enumeration_library.empty()) return offer;
@@ -92,8 +120,6 @@ Offer installation_offer() {
   offer.simulated_failure =
       (read_machine_number(kNiKey, "SimulatedAnswer", number) && number == 0) ||
       read_machine_number(kNiKey, "SimulatedCount", number);
-  offer.version_read = read_machine_text(kNiKey, "CurrentVersion", offer.version);
-  if (offer.version.size() > kVersionTextLimit) offer.version.resize(kVersionTextLimit);
   return offer;
 }
 
@@ -101,6 +127,19 @@ std::set<int> offered_boards(const Offer& offer) {
   std::set<int> offered = offer.declared;
   offered.insert(offer.enumerated.begin(), offer.enumerated.end());
   return offered;
+}
+
+// The plug-in reads the version only when its enumeration call can be made.
+bool version_is_read(const Offer& offer) {
+  return offer.enumeration && !offer.enumeration_library.empty();
+}
+
+// The gate as the plug-in applies it: open when a board is declared, otherwise the version
+// it read compared byte by byte with the minimum (an unread version is empty and fails).
+bool version_gate_passes(const Offer& offer) {
+  if (!offer.declared.empty()) return true;
+  std::string read = version_is_read(offer) && offer.version_read ? offer.version : "";
+  return read.compare(kMinimumVersion) >= 0;
 }
 
 // Appends printf-formatted text to the report.
@@ -120,8 +159,8 @@ void add_offer(std::string& report, const Offer& offer) {
     add(report, "  board enumeration       off (AutoDetectCards in plinth.ini)\n");
   } else if (offer.enumeration_library.empty()) {
     add(report,
-        "  board enumeration       on, but GPIBN32.DLL is neither beside the host nor in "
-        "system32\n");
+        "  board enumeration       on, but GPIBN32.DLL is in none of the folders the plug-in "
+        "searches\n");
   } else {
     add(report, "  board enumeration       %s reports %s%s\n", offer.enumeration_library.c_str(),
         board_names(offer.enumerated).c_str(),
@@ -130,15 +169,29 @@ void add_offer(std::string& report, const Offer& offer) {
   std::set<int> offered = offered_boards(offer);
   add(report, "  boards to be found      %s\n", board_names(offered).c_str());
 
-  std::string version = offer.version_read ? quoted(offer.version) : "(not read)";
+  std::string version = offer.version_read ? quoted(offer.version) : "(not stored)";
   if (!offer.declared.empty()) {
     add(report, "  NI-488.2 version        %s; not asked for: a board is declared\n",
         version.c_str());
+  } else if (!version_is_read(offer)) {
+    add(report,
+        "  NI-488.2 version        %s, not read by the plug-in: the enumeration does not run;\n"
+        "                          add and auto refuse (%s or later is needed)\n",
+        version.c_str(), kMinimumVersion);
   } else {
-    bool passes = offer.version_read && offer.version.compare(kMinimumVersion) >= 0;
     add(report, "  NI-488.2 version        %s; add and auto %s (%s or later is needed)\n",
-        version.c_str(), passes ? "go ahead" : "refuse", kMinimumVersion);
+        version.c_str(), version_gate_passes(offer) ? "go ahead" : "refuse", kMinimumVersion);
   }
+}
+
+// The boards named by the entries in the interface list.
+std::set<int> configured_boards(const PluginSession& session) {
+  std::set<int> configured;
+  for (const InterfaceLine& line : session.list.lines()) {
+    if (line.key.empty()) continue;
+    configured.insert(std::atoi(entry_text(session.store, line.key, "BoardNumber").c_str()));
+  }
+  return configured;
 }
 
 }  // namespace
@@ -150,15 +203,15 @@ std::string board_report(const PluginSession& session) {
       "The plug-in loaded, so its board detection found at least one board: it refuses to\n"
       "load without one. It keeps its board table to itself; the installation offers it:\n");
   add_offer(report, offer);
-  std::set<int> configured;
+  std::set<int> configured = configured_boards(session);
   add(report, "Boards configured by accepted entries:\n");
   // The entries in the interface list: accepted at start-up, or created since.
   for (const InterfaceLine& line : session.list.lines()) {
     if (line.key.empty()) continue;
     std::string board = entry_text(session.store, line.key, "BoardNumber");
-    configured.insert(std::atoi(board.c_str()));
-    add(report, "  GPIB%-4s entry %-8s ZERN name %s\n", board.c_str(), quoted(line.key).c_str(),
-        entry_text(session.store, line.key, "Name").c_str());
+    add(report, "  GPIB%-4s entry %-8s ZERN name %s\n", board.c_str(),
+        quoted(utf8_from_ansi(line.key)).c_str(),
+        utf8_from_ansi(entry_text(session.store, line.key, "Name")).c_str());
   }
   if (configured.empty()) add(report, "  none\n");
   std::set<int> free;
@@ -174,10 +227,60 @@ std::string missing_board_explanation() {
   add(report,
       "The plug-in needs at least one NI GPIB board: one declared in plinth.ini\n"
       "([CfgNi488] GPIBn=yes under the suite's base directory), or one reported by the\n"
-      "NI enumeration library GPIBN32.DLL (beside the host or in system32) while\n"
-      "AutoDetectCards is on. The installation offers it:\n");
+      "NI enumeration library GPIBN32.DLL while AutoDetectCards is on, found beside the\n"
+      "host, in the system directory, in the Windows directory's System folder, in the\n"
+      "Windows directory or in a folder on PATH (in this order). The installation offers it:\n");
   add_offer(report, installation_offer());
   return report;
+}
+
+std::vector<std::string> enumeration_library_folders() {
+  std::vector<std::string> folders = {host_directory(), system_directory()};
+  std::string windows = windows_directory();
+  if (!windows.empty()) {
+    folders.push_back(windows + "\\System");
+    folders.push_back(windows);
+  }
+  std::string path = search_path();
+  std::string::size_type start = 0;
+  while (start <= path.size()) {
+    std::string::size_type end = path.find(';', start);
+    if (end == std::string::npos) end = path.size();
+    folders.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  folders.erase(std::remove_if(folders.begin(), folders.end(),
+                               [](const std::string& folder) { return !fully_qualified(folder); }),
+                folders.end());
+  return folders;
+}
+
+AutoOutcome nothing_added_reason(const PluginSession& session) {
+  Offer offer = installation_offer();
+  std::set<int> offered = offered_boards(offer);
+  std::set<int> configured = configured_boards(session);
+  std::set<int> free;
+  for (int board : offered) {
+    if (configured.count(board) == 0) free.insert(board);
+  }
+  if (!version_gate_passes(offer)) {
+    if (!version_is_read(offer)) {
+      return {true,
+              "the plug-in refused: no board is declared in plinth.ini, so it needs NI-488.2 " +
+                  std::string(kMinimumVersion) +
+                  " or later, and it reads no version while its board enumeration does not run"};
+    }
+    return {true, "the plug-in refused: NI-488.2 version " +
+                      (offer.version_read ? quoted(offer.version) : std::string("(none)")) +
+                      " is installed, " + kMinimumVersion +
+                      " or later is needed while no board is declared in plinth.ini"};
+  }
+  if (offered.empty()) return {true, "the plug-in found no board to configure"};
+  if (free.empty()) {
+    return {false, "every board found already has an entry (" + board_names(offered) + ")"};
+  }
+  return {true, "the plug-in added no entry, though " + board_names(free) +
+                    (free.size() == 1 ? " has" : " have") + " none (see its messages above)"};
 }
 
 void print_board_report(const PluginSession& session) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/plugin_session.h"
 
@@ -18,5 +19,18 @@ void print_board_report(const PluginSession& session);
 
 // For a plug-in that refused to load: what it needs, and what the installation offers.
 std::string missing_board_explanation();
+
+// The folders where the plug-in looks for the NI enumeration library, in its order: the
+// host's directory, the system directory, the Windows directory's System folder, the Windows
+// directory, then each folder on PATH; only those given by full path.
+std::vector<std::string> enumeration_library_folders();
+
+// Why the automatic configuration added nothing, from what the installation offers and the
+// entries in the list. refused: the plug-in would not configure a board it could have.
+struct AutoOutcome {
+  bool refused;
+  std::string reason;
+};
+AutoOutcome nothing_added_reason(const PluginSession& session);
 
 }  // namespace tessera_host

@@ -11,7 +11,9 @@
 #include "host/host_window.h"
 #include "host/plugin_session.h"
 #include "host/suite_settings.h"
+#include "host/trace.h"
 #include "host/visible_text.h"
+#include "host/wide_text.h"
 
 namespace tessera_host {
 namespace {
@@ -60,15 +62,18 @@ std::string entry_key_argument(const Arguments& arguments) {
   return arguments.positional({"--flags"}).at(0);
 }
 
-// 0 when key names a stored nigpib entry; otherwise a message and the exit code.
-int check_stored_key(const std::string& key) {
+// 0 when key (as given, UTF-8) names a stored nigpib entry, whose key in the store's own
+// code page goes to stored; otherwise a message and the exit code.
+int check_stored_key(const std::string& key, std::string& stored) {
+  // A key with a character the store's code page lacks cannot be stored at all.
+  bool storable = ansi_from_utf8(key, stored);
   std::vector<std::string> keys = stored_keys(g_session.store, "nigpib");
-  if (std::find(keys.begin(), keys.end(), key) != keys.end()) return kExitOk;
+  if (storable && std::find(keys.begin(), keys.end(), stored) != keys.end()) return kExitOk;
   std::vector<std::string> every = stored_keys(g_session.store, nullptr);
-  if (std::find(every.begin(), every.end(), key) != every.end()) {
+  if (storable && std::find(every.begin(), every.end(), stored) != every.end()) {
     std::fprintf(stderr, "tessera-host: entry %s belongs to driver %s, not to this plug-in\n",
                  quoted(key).c_str(),
-                 quoted(entry_text(g_session.store, key, "Interface")).c_str());
+                 quoted(utf8_from_ansi(entry_text(g_session.store, stored, "Interface"))).c_str());
   } else {
     std::fprintf(stderr, "tessera-host: no stored entry has the key %s (see tessera-host list)\n",
                  quoted(key).c_str());
@@ -76,14 +81,38 @@ int check_stored_key(const std::string& key) {
   return kExitUnknownKey;
 }
 
-void print_lines_added(std::size_t before) {
-  std::size_t after = g_session.list.lines().size();
-  std::size_t added = after > before ? after - before : 0;
-  if (added == 0) {
-    std::printf("no line was added to the interface list\n");
-  } else {
+// Prints the lines added since the list had `before`; answers how many.
+std::size_t print_lines_added(std::size_t before) {
+  const auto& lines = g_session.list.lines();
+  std::size_t added = lines.size() > before ? lines.size() - before : 0;
+  for (std::size_t index = before; index < lines.size(); ++index) {
+    std::printf("added line %s (entry %s)\n", quoted(utf8_from_ansi(lines[index].row)).c_str(),
+                quoted(utf8_from_ansi(lines[index].key)).c_str());
+  }
+  if (added != 0) {
     std::printf("%zu line%s added to the interface list\n", added, added == 1 ? "" : "s");
   }
+  return added;
+}
+
+// After an operation that added nothing although no dialog of it was cancelled: why, and
+// whether that is the plug-in refusing.
+int explain_nothing_added() {
+  AutoOutcome outcome = nothing_added_reason(g_session);
+  std::fprintf(outcome.refused ? stderr : stdout, "%sno line was added to the interface list: %s\n",
+               outcome.refused ? "tessera-host: " : "", outcome.reason.c_str());
+  return outcome.refused ? kExitRefused : kExitOk;
+}
+
+// After add or edit: a box or dialog that could not be shown, or the user's Cancel.
+// Answers kExitOk when the operation ran its course.
+int dialog_outcome(std::size_t unshown_before, std::size_t dialogs_before, const char* what) {
+  if (windows_not_shown() > unshown_before) {
+    std::fprintf(stderr, "tessera-host: %s did not run: its window could not be shown\n", what);
+    return kExitNoDisplay;
+  }
+  if (dialog_cancelled(dialogs_before)) return kExitCancelled;
+  return kExitOk;
 }
 
 // --- describe ---------------------------------------------------------------------------
@@ -98,7 +127,8 @@ int run_describe(const Arguments&) {
   int type = g_session.slot<GetInterfaceTypeFn>(kSlotGetInterfaceType)();
   const char* driver = g_session.slot<GetDriverNameFn>(kSlotGetDriverName)();
   std::string text = description != nullptr ? description : "";
-  std::printf("description  %s (%zu characters)\n", quoted(text).c_str(), text.size());
+  std::printf("description  %s (%zu characters)\n", quoted(utf8_from_ansi(text)).c_str(),
+              text.size());
   std::printf("type code    %d\n", type);
   std::printf("driver name  %s\n", quoted(driver != nullptr ? driver : "").c_str());
   return kExitOk;
@@ -121,6 +151,10 @@ int run_list(const Arguments&) {
                     entry_text(store, line.key, "Name"), entry_text(store, line.key, "LU"),
                     entry_text(store, line.key, "BoardNumber"),
                     entry_text(store, line.key, "BusAddress"), line.key});
+  }
+  // The store's texts are in its code page; the table is printed in UTF-8.
+  for (auto& row : rows) {
+    for (std::string& cell : row) cell = utf8_from_ansi(cell);
   }
   std::size_t widths[kColumns];
   for (std::size_t column = 0; column < kColumns; ++column) {
@@ -165,9 +199,9 @@ int check_auto(const Arguments& arguments) {
 int run_auto(const Arguments&) {
   std::size_t before = g_session.list.lines().size();
   int result = g_session.slot<AutoConfigureInterfacesFn>(kSlotAutoConfigureInterfaces)();
-  std::printf("auto_configure_interfaces answered %d\n", result);
-  print_lines_added(before);
-  return kExitOk;
+  trace("auto_configure_interfaces answered %d", result);
+  if (print_lines_added(before) != 0) return kExitOk;
+  return explain_nothing_added();
 }
 
 // --- add --------------------------------------------------------------------------------
@@ -179,12 +213,24 @@ int check_add(const Arguments& arguments) {
 
 int run_add(const Arguments& arguments) {
   std::size_t before = g_session.list.lines().size();
+  std::size_t unshown = windows_not_shown();
+  std::size_t dialogs = dialogs_run();
   HWND window = create_host_window();
   g_session.slot<DialogAddInterfaceEntryFn>(kSlotDialogAddInterfaceEntry)(
       reinterpret_cast<WindowHandle>(window), host_flags(arguments));
   destroy_host_window(window);
-  print_lines_added(before);
-  return kExitOk;
+  if (print_lines_added(before) != 0) return kExitOk;
+  int code = dialog_outcome(unshown, dialogs, "add");
+  if (code == kExitCancelled) {
+    std::printf("add cancelled: no line was added to the interface list\n");
+  }
+  if (code != kExitOk) return code;
+  // A dialog that ended with OK and added nothing said why in its own boxes.
+  if (dialogs_run() > dialogs) {
+    std::printf("no line was added to the interface list\n");
+    return kExitOk;
+  }
+  return explain_nothing_added();
 }
 
 // --- edit -------------------------------------------------------------------------------
@@ -195,8 +241,9 @@ int check_edit(const Arguments& arguments) {
 }
 
 int run_edit(const Arguments& arguments) {
-  std::string key = entry_key_argument(arguments);
-  int code = check_stored_key(key);
+  std::string given = entry_key_argument(arguments);
+  std::string key;
+  int code = check_stored_key(given, key);
   if (code != kExitOk) return code;
   EntryHandle handle = g_session.store.entry_handle(key.c_str());
   if (handle == nullptr) {
@@ -208,19 +255,28 @@ int run_edit(const Arguments& arguments) {
       g_session.validation.begin(), g_session.validation.end(),
       [&](const ValidationResult& result) { return result.key == key && !result.accepted; });
   std::size_t first_box = boxes_shown();
+  std::size_t unshown = windows_not_shown();
+  std::size_t dialogs = dialogs_run();
   HWND window = create_host_window();
   g_session.slot<DialogUpdateInterfaceEntryFn>(kSlotDialogUpdateInterfaceEntry)(
       reinterpret_cast<WindowHandle>(window), host_flags(arguments), handle);
   destroy_host_window(window);
+  code = dialog_outcome(unshown, dialogs, "edit");
+  if (code == kExitNoDisplay) return code;
   if (rejected && !settle_rejected_entry(g_session, key, handle, first_box)) {
-    std::printf("entry %s: still rejected, not in the interface list\n", quoted(key).c_str());
-    return kExitOk;
+    std::printf("entry %s: %sstill rejected, not in the interface list\n", quoted(given).c_str(),
+                code == kExitCancelled ? "edit cancelled; " : "");
+    return code;
   }
-  if (rejected) std::printf("entry %s: accepted\n", quoted(key).c_str());
+  if (code == kExitCancelled) {
+    std::printf("entry %s: edit cancelled; nothing was changed\n", quoted(given).c_str());
+    return code;
+  }
+  if (rejected) std::printf("entry %s: accepted\n", quoted(given).c_str());
   const InterfaceLine* line = g_session.list.find_key(key);
-  std::printf(
-      "entry %s: %s\n", quoted(key).c_str(),
-      line != nullptr ? ("line " + quoted(line->row)).c_str() : "not in the interface list");
+  std::printf("entry %s: %s\n", quoted(given).c_str(),
+              line != nullptr ? ("line " + quoted(utf8_from_ansi(line->row))).c_str()
+                              : "not in the interface list");
   return kExitOk;
 }
 
@@ -231,8 +287,9 @@ int check_delete(const Arguments& arguments) {
 }
 
 int run_delete(const Arguments& arguments) {
-  std::string key = entry_key_argument(arguments);
-  int code = check_stored_key(key);
+  std::string given = entry_key_argument(arguments);
+  std::string key;
+  int code = check_stored_key(given, key);
   if (code != kExitOk) return code;
   // Only an accepted entry holds its names and logical unit; releasing those of a rejected
   // one would free the values of the entry it conflicts with.
@@ -241,16 +298,17 @@ int run_delete(const Arguments& arguments) {
   int release = arguments.has("--keep-names") || !active ? 0 : 1;
   if (!arguments.has("--keep-names") && !active) {
     std::printf("entry %s is not active: its names and logical unit are not released\n",
-                quoted(key).c_str());
+                quoted(given).c_str());
   }
   int result =
       g_session.slot<DeleteInterfaceEntryFn>(kSlotDeleteInterfaceEntry)(key.c_str(), release);
-  std::printf("delete_interface_entry(%s, %d) answered %d: %s\n", quoted(key).c_str(), release,
-              result,
+  trace("delete_interface_entry(%s, %d) answered %d", quoted(key).c_str(), release, result);
+  std::printf("entry %s deleted: %s\n", quoted(given).c_str(),
               result != 0 && active ? "its board is free again" : "no detected board was freed");
   const InterfaceLine* line = g_session.list.find_key(key);
   if (line != nullptr) {
-    std::printf("line %s removed from the interface list\n", quoted(line->row).c_str());
+    std::printf("line %s removed from the interface list\n",
+                quoted(utf8_from_ansi(line->row)).c_str());
     g_session.list.remove_key(key);
   }
   return kExitOk;
@@ -276,10 +334,11 @@ int check_validate(const Arguments& arguments) {
 int run_validate(const Arguments&) {
   std::size_t rejected = 0;
   for (const ValidationResult& result : g_session.validation) {
-    std::printf("%-10s %s", result.accepted ? "accepted" : "rejected", quoted(result.key).c_str());
+    std::printf("%-10s %s", result.accepted ? "accepted" : "rejected",
+                quoted(utf8_from_ansi(result.key)).c_str());
     if (result.accepted) {
       const InterfaceLine* line = g_session.list.find_key(result.key);
-      if (line != nullptr) std::printf("  line %s", quoted(line->row).c_str());
+      if (line != nullptr) std::printf("  line %s", quoted(utf8_from_ansi(line->row)).c_str());
     } else {
       ++rejected;
     }
@@ -312,7 +371,9 @@ const EntryCommand kCommands[] = {
      "usage: tessera-host auto\n"
      "\n"
      "Validates the stored entries, then calls the plug-in's automatic configuration (slot 8)\n"
-     "and shows each line it adds to the interface list.\n",
+     "and shows each line it adds to the interface list. When it adds none, says why: every\n"
+     "board found has an entry (exit code 0), or the plug-in refused, as its NI-488.2\n"
+     "version gate does with an older or unread version (exit code 8).\n",
      check_auto, run_auto},
     {"add", "add an interface in the plug-in's dialogs",
      "usage: tessera-host add [--flags N]\n"
@@ -320,7 +381,9 @@ const EntryCommand kCommands[] = {
      "Validates the stored entries, opens a small host window and calls the plug-in's add\n"
      "operation (slot 6) with it as owner and the host flags N (default 0). The board\n"
      "selection and configuration dialogs appear on the display and are answered there;\n"
-     "the lines the plug-in delivers are printed.\n",
+     "the lines the plug-in delivers are printed. Exit code 7 when a dialog was cancelled,\n"
+     "8 when the plug-in refused (its NI-488.2 version gate), 9 when a dialog or box could\n"
+     "not be shown (no display).\n",
      check_add, run_add},
     {"edit", "edit a stored entry in the plug-in's configuration dialog",
      "usage: tessera-host edit KEY [--flags N]\n"
@@ -330,7 +393,7 @@ const EntryCommand kCommands[] = {
      "configuration dialog appears on the display; the lines the plug-in removes and adds\n"
      "are printed. An entry rejected at start-up can be edited too: its handle then says\n"
      "whether the plug-in accepted its new values. Exit code 3 when no stored entry of this\n"
-     "plug-in has the key.\n",
+     "plug-in has the key, 7 when the dialog was cancelled, 9 when it could not be shown.\n",
      check_edit, run_edit},
     {"delete", "delete a stored entry",
      "usage: tessera-host delete KEY [--keep-names]\n"
@@ -376,6 +439,9 @@ int run_entry_command(const EntryCommand& command, const Arguments& arguments) {
   }
   if (code == kExitOk) code = command.run(arguments);
   close_plugin(g_session);
+  // A box that could not be shown was answered by nobody: the run fails even when its
+  // command did not.
+  if (code == kExitOk && windows_not_shown() != 0) code = kExitNoDisplay;
   return code;
 }
 

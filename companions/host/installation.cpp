@@ -9,6 +9,7 @@
 #include "host/exit_codes.h"
 #include "host/host_files.h"
 #include "host/suite_settings.h"
+#include "host/wide_text.h"
 
 namespace tessera_host {
 
@@ -28,9 +29,10 @@ const char* const kInstallHelp =
     "                                         --no-autodetect)\n"
     "  DIR\\plinth\\tarnex32.dll               copied from FILE\n"
     "\n"
-    "  --base DIR          base directory (default C:\\Quorra)\n"
-    "  --boards LIST       boards the simulated enumeration library reports, e.g. 0,1\n"
-    "                      (default 0,1; \"none\" for no board)\n"
+    "  --base DIR          base directory (default C:\\Quorra; with --hklm KEY, a directory\n"
+    "                      of that installation's own: C:\\Quorra-KEY, \\ in KEY as _)\n"
+    "  --boards LIST       boards 0 to 9 the simulated enumeration library reports, e.g.\n"
+    "                      0,1 (default 0,1; \"none\" for no board)\n"
     "  --declare LIST      boards 0 to 9 declared present in plinth.ini (default none)\n"
     "  --no-visa           the suite's VISA is not installed\n"
     "  --ni-version TEXT   installed NI-488.2 version (default 2.1)\n"
@@ -50,34 +52,63 @@ namespace {
 
 constexpr const char* kIniSection = "CfgNi488";
 
+// The base directory of an installation: the suite's usual one, or under --hklm one of the
+// installation's own, so that it never writes to the machine installation's files.
+std::string default_base_directory() {
+  if (!machine_settings_redirected()) return "C:\\Quorra";
+  std::string name = machine_hive().substr(std::string("HKEY_CURRENT_USER\\").size());
+  for (char& c : name) {
+    if (std::string("\\/:*?\"<>|").find(c) != std::string::npos) c = '_';
+  }
+  return "C:\\Quorra-" + name;
+}
+
 // Creates the directory and every missing parent.
 bool make_directories(const std::string& path) {
   for (std::string::size_type at = path.find_first_of("\\/", 3); at != std::string::npos;
        at = path.find_first_of("\\/", at + 1)) {
-    CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(wide_from_utf8(path.substr(0, at)).c_str(), nullptr);
   }
-  CreateDirectoryA(path.c_str(), nullptr);
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  CreateDirectoryW(wide_from_utf8(path).c_str(), nullptr);
+  DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool set_text(HKEY key, const char* name, const std::string& text) {
-  return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                        static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+  std::wstring wide = wide_from_utf8(text);
+  return RegSetValueExW(key, wide_from_utf8(name).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(wide.c_str()),
+                        static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool set_number(HKEY key, const char* name, DWORD number) {
-  return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                        sizeof number) == ERROR_SUCCESS;
+  return RegSetValueExW(key, wide_from_utf8(name).c_str(), 0, REG_DWORD,
+                        reinterpret_cast<const BYTE*>(&number), sizeof number) == ERROR_SUCCESS;
 }
 
 HKEY create_key(const std::string& path) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide_from_utf8(path).c_str(), 0, nullptr, 0,
+                      KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return nullptr;
   }
   return key;
+}
+
+bool write_profile(const char* key, const char* value, const std::string& path) {
+  std::wstring wide_key = key != nullptr ? wide_from_utf8(key) : L"";
+  std::wstring wide_value = value != nullptr ? wide_from_utf8(value) : L"";
+  return WritePrivateProfileStringW(wide_from_utf8(kIniSection).c_str(),
+                                    key != nullptr ? wide_key.c_str() : nullptr,
+                                    value != nullptr ? wide_value.c_str() : nullptr,
+                                    wide_from_utf8(path).c_str()) != FALSE;
+}
+
+std::string read_profile(const std::string& key, const std::string& path) {
+  wchar_t text[82] = {};
+  GetPrivateProfileStringW(wide_from_utf8(kIniSection).c_str(), wide_from_utf8(key).c_str(), L"",
+                           text, 82, wide_from_utf8(path).c_str());
+  return utf8_from_wide(text);
 }
 
 std::string join_boards(const std::vector<int>& boards) {
@@ -104,7 +135,7 @@ bool write_registry(const std::string& base, bool visa, const std::string* ni_ve
   if (ni_version != nullptr) {
     ok = set_text(ni, "CurrentVersion", *ni_version);
   } else {
-    RegDeleteValueA(ni, "CurrentVersion");
+    RegDeleteValueW(ni, L"CurrentVersion");
   }
   ok = ok && set_text(ni, "SimulatedBoards", simulated_boards);
   RegCloseKey(ni);
@@ -113,14 +144,13 @@ bool write_registry(const std::string& base, bool visa, const std::string* ni_ve
 
 bool write_ini(const std::string& path, const std::vector<int>& declared, bool autodetect) {
   // The section is written anew; other sections of the file stay as they are.
-  WritePrivateProfileStringA(kIniSection, nullptr, nullptr, path.c_str());
+  write_profile(nullptr, nullptr, path);
   bool ok = true;
   for (int board : declared) {
     std::string key = "GPIB" + std::to_string(board);
-    ok = ok && WritePrivateProfileStringA(kIniSection, key.c_str(), "yes", path.c_str());
+    ok = ok && write_profile(key.c_str(), "yes", path);
   }
-  ok = ok && WritePrivateProfileStringA(kIniSection, "AutoDetectCards",
-                                        autodetect ? "true" : "false", path.c_str());
+  ok = ok && write_profile("AutoDetectCards", autodetect ? "true" : "false", path);
   return ok;
 }
 
@@ -146,15 +176,12 @@ void print_ini(const std::string& path) {
   if (!file_exists(path)) return;
   for (int board = 0; board < 10; ++board) {
     std::string key = "GPIB" + std::to_string(board);
-    char text[82] = {};
-    GetPrivateProfileStringA(kIniSection, key.c_str(), "", text, sizeof text, path.c_str());
-    if (text[0] != 0) std::printf("    [%s] %s=%s\n", kIniSection, key.c_str(), text);
+    std::string text = read_profile(key, path);
+    if (!text.empty()) std::printf("    [%s] %s=%s\n", kIniSection, key.c_str(), text.c_str());
   }
-  char autodetect[82] = {};
-  GetPrivateProfileStringA(kIniSection, "AutoDetectCards", "", autodetect, sizeof autodetect,
-                           path.c_str());
+  std::string autodetect = read_profile("AutoDetectCards", path);
   std::printf("    [%s] AutoDetectCards=%s\n", kIniSection,
-              autodetect[0] != 0 ? autodetect : "(not set: enumeration runs)");
+              !autodetect.empty() ? autodetect.c_str() : "(not set: enumeration runs)");
 }
 
 void print_file(const std::string& path) {
@@ -177,7 +204,7 @@ int run_install(const Arguments& arguments) {
     std::fprintf(stderr, "tessera-host install: unexpected argument %s\n", extra[0].c_str());
     return kExitUsage;
   }
-  std::string base = "C:\\Quorra";
+  std::string base = default_base_directory();
   std::string boards_text = "0,1";
   std::string declare_text;
   std::string ni_version = "2.1";
@@ -199,9 +226,22 @@ int run_install(const Arguments& arguments) {
   }
   std::vector<int> boards;
   std::vector<int> declared;
-  if (!parse_board_list(boards_text, -1000, 1000, boards)) {
-    std::fprintf(stderr, "tessera-host install: --boards wants numbers like 0,1, not \"%s\"\n",
+  // The plug-in takes boards 0 to 9 only: another number would be reported for nothing.
+  if (!parse_board_list(boards_text, 0, 9, boards)) {
+    std::fprintf(stderr,
+                 "tessera-host install: --boards wants board numbers 0 to 9 like 0,1 (or "
+                 "none), not \"%s\"\n",
                  boards_text.c_str());
+    return kExitUsage;
+  }
+  std::string given_version;
+  bool missing_version = false;
+  // Given as "--ni-version TEXT" or "--ni-version=TEXT".
+  bool version_given = arguments.value("--ni-version", given_version, missing_version);
+  if (version_given && ni_version.empty()) {
+    std::fprintf(stderr,
+                 "tessera-host install: --ni-version wants a version such as 2.1 "
+                 "(--no-ni-version for none)\n");
     return kExitUsage;
   }
   if (!parse_board_list(declare_text, 0, 9, declared)) {
@@ -216,7 +256,7 @@ int run_install(const Arguments& arguments) {
     return kExitUsage;
   }
   while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
-  if (arguments.has("--no-ni-version") && arguments.has("--ni-version")) {
+  if (arguments.has("--no-ni-version") && version_given) {
     std::fprintf(stderr,
                  "tessera-host install: --ni-version and --no-ni-version exclude each other\n");
     return kExitUsage;
@@ -234,7 +274,8 @@ int run_install(const Arguments& arguments) {
     std::fprintf(stderr, "tessera-host install: cannot create %s\n", plinth.c_str());
     return kExitInstallation;
   }
-  if (!CopyFileA(tarnex.c_str(), (plinth + "\\tarnex32.dll").c_str(), FALSE)) {
+  if (!CopyFileW(wide_from_utf8(tarnex).c_str(), wide_from_utf8(plinth + "\\tarnex32.dll").c_str(),
+                 FALSE)) {
     std::fprintf(stderr, "tessera-host install: cannot copy %s to %s\n", tarnex.c_str(),
                  plinth.c_str());
     return kExitInstallation;
@@ -266,25 +307,37 @@ int run_installation(const Arguments& arguments) {
     return kExitUsage;
   }
   std::string root = suite_root();
-  std::printf("Suite settings (HKLM\\%s)\n", kSuiteKey);
+  std::string hive = machine_hive();
+  std::printf("Suite settings (%s\\%s)\n", hive.c_str(), kSuiteKey);
   print_text_value("MfgName", kSuiteKey, "MfgName");
   print_text_value("KeyName", kSuiteKey, "KeyName");
-  std::printf("Registry root (HKLM\\%s)\n", root.c_str());
+  std::printf("Registry root (%s\\%s)\n", hive.c_str(), root.c_str());
   print_text_value("BaseDir", root.c_str(), "BaseDir");
   print_number_value("QuorraVisaPresent", root, "QuorraVisaPresent");
-  std::printf("NI-488.2 (HKLM\\%s)\n", kNiKey);
+  std::printf("NI-488.2 (%s\\%s)\n", hive.c_str(), kNiKey);
   print_text_value("CurrentVersion", kNiKey, "CurrentVersion");
   print_text_value("SimulatedBoards", kNiKey, "SimulatedBoards");
   std::string base;
-  if (!read_machine_text(root.c_str(), "BaseDir", base)) base = ".";
+  bool based = read_machine_text(root.c_str(), "BaseDir", base);
+  if (!based) base = ".";
+  std::string library = base + "\\plinth\\tarnex32.dll";
   std::printf("Files under the base directory\n");
-  print_file(base + "\\plinth\\tarnex32.dll");
+  print_file(library);
   print_file(base + "\\plinth\\plinth.ini");
   print_ini(base + "\\plinth\\plinth.ini");
   std::string host = host_directory();
   std::printf("Beside the host (%s)\n", host.c_str());
   print_file(host + "\\brisel32.dll");
   print_file(host + "\\GPIBN32.DLL");
+  // The plug-in ends the process at start-up without its utility library.
+  if (!based || !file_exists(library)) {
+    std::fprintf(stderr,
+                 "tessera-host installation: the plug-in cannot start here: %s (read from "
+                 "%s\\%s); set one up with tessera-host%s install\n",
+                 based ? (library + " is missing").c_str() : "BaseDir is not set", hive.c_str(),
+                 root.c_str(), machine_settings_redirected() ? " --hklm KEY" : "");
+    return kExitNoInstallation;
+  }
   return kExitOk;
 }
 

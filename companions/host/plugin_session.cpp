@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/board_report.h"
 #include "host/box_watch.h"
 #include "host/exit_codes.h"
 #include "host/find_export.h"
 #include "host/host_files.h"
 #include "host/interface_row.h"
 #include "host/suite_settings.h"
+#include "host/trace.h"
 #include "host/visible_text.h"
+#include "host/wide_text.h"
 
 namespace tessera_host {
 namespace {
@@ -26,8 +29,8 @@ std::string handle_key(EntryHandle handle) {
 
 int BRISEL_CDECL add_interface_line(const char* row, EntryHandle handle) {
   std::string text = row != nullptr ? row : "";
-  std::printf("add_interface_line(%s, entry %s)\n", quoted(text).c_str(),
-              handle != nullptr ? quoted(handle_key(handle)).c_str() : "(no handle)");
+  trace("add_interface_line(%s, entry %s)", quoted(text).c_str(),
+        handle != nullptr ? quoted(handle_key(handle)).c_str() : "(no handle)");
   if (g_session != nullptr) g_session->list.add(text, handle);
   return 1;
 }
@@ -35,31 +38,49 @@ int BRISEL_CDECL add_interface_line(const char* row, EntryHandle handle) {
 int BRISEL_CDECL remove_interface_line(const char* row) {
   std::string text = row != nullptr ? row : "";
   bool removed = g_session != nullptr && g_session->list.remove_row(text);
-  std::printf("remove_interface_line(%s)%s\n", quoted(text).c_str(),
-              removed ? "" : " -- no line has this text");
+  trace("remove_interface_line(%s)%s", quoted(text).c_str(),
+        removed ? "" : " -- no line has this text");
   return removed ? 1 : 0;
+}
+
+// Why Windows would not load the file: the usual errors in words, others by number.
+std::string load_error_text(const std::string& path, DWORD error) {
+  switch (error) {
+    case ERROR_BAD_EXE_FORMAT:
+      return path + " is not a 32-bit Windows DLL (a 64-bit build, or not a DLL at all)";
+    case ERROR_MOD_NOT_FOUND:
+    case ERROR_PROC_NOT_FOUND:
+      return path + " needs a library or a function of one that this system lacks (error " +
+             std::to_string(error) + ")";
+    case ERROR_ACCESS_DENIED:
+      return path + " cannot be read (access denied)";
+    default:
+      return path + " could not be loaded (Windows error " + std::to_string(error) + ")";
+  }
 }
 
 }  // namespace
 
 int open_plugin(PluginSession& session) {
   std::string path = host_directory() + "\\brisel32.dll";
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (!file_exists(path)) {
     session.load_problem = "the plug-in " + path + " was not found beside the host";
     std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
     return kExitUsage;
   }
   // A full path: the plug-in is never looked for along the search path.
-  session.module = LoadLibraryA(path.c_str());
+  session.module = LoadLibraryW(wide_from_utf8(path).c_str());
   if (session.module == nullptr) {
     DWORD error = GetLastError();
     if (error == ERROR_DLL_INIT_FAILED) {
       session.refused = true;
       session.load_problem = "the plug-in refused to load: no NI GPIB board was found";
+      std::fprintf(stderr, "tessera-host: %s\n%s", session.load_problem.c_str(),
+                   missing_board_explanation().c_str());
     } else {
-      session.load_problem = path + " could not be loaded (error " + std::to_string(error) + ")";
+      session.load_problem = load_error_text(path, error);
+      std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
     }
-    std::fprintf(stderr, "tessera-host: %s\n", session.load_problem.c_str());
     return kExitUsage;
   }
   auto get_entry_points =
@@ -136,7 +157,8 @@ int validate_stored_entries(PluginSession& session, bool announce_rejections) {
       session.list.add(stored_entry_row(session, key), session.store.entry_handle(key.c_str()));
     }
     if (announce_rejections && !result.accepted) {
-      std::printf("stored entry %s rejected at start-up\n", quoted(key).c_str());
+      std::fprintf(stderr, "tessera-host: stored entry %s rejected at start-up\n",
+                   quoted(utf8_from_ansi(key)).c_str());
     }
     session.validation.push_back(result);
   }

@@ -13,8 +13,12 @@ constexpr const char* kNiKey = "SOFTWARE\\National Instruments\\NI-488.2M";
 // Makes HKEY_CURRENT_USER\<key> (created when missing) stand in for HKEY_LOCAL_MACHINE in
 // the whole process, the plug-in and its libraries included.
 bool redirect_machine_settings(const std::string& key);
+// Whether --hklm is in force, and the hive it names: "HKEY_LOCAL_MACHINE" or
+// "HKEY_CURRENT_USER\<key>".
+bool machine_settings_redirected();
+std::string machine_hive();
 
-// A REG_SZ value under HKEY_LOCAL_MACHINE; false when the key or value cannot be read.
+// A REG_SZ value under HKEY_LOCAL_MACHINE, in UTF-8; false when the key or value cannot be read.
 bool read_machine_text(const char* key, const char* value, std::string& text);
 // A REG_DWORD value under HKEY_LOCAL_MACHINE.
 bool read_machine_number(const char* key, const char* value, unsigned long& number);

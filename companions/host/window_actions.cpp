@@ -59,9 +59,13 @@ std::string start_window_session(PluginSession& session, std::string& notice) {
 
 std::string add_interface(PluginSession& session, HWND owner) {
   std::size_t before = session.list.lines().size();
+  std::size_t dialogs = dialogs_run();
   session.slot<DialogAddInterfaceEntryFn>(kSlotDialogAddInterfaceEntry)(
       reinterpret_cast<WindowHandle>(owner), 0);
-  if (session.list.lines().size() <= before) return "Add ended; no interface was added";
+  if (session.list.lines().size() <= before) {
+    return dialog_cancelled(dialogs) ? "Add cancelled; no interface was added"
+                                     : "Add ended; no interface was added";
+  }
   return "Added " + names_added(session, before);
 }
 
@@ -70,15 +74,19 @@ std::string edit_interface(PluginSession& session, HWND owner, const ConfiguredR
   const InterfaceLine* line = session.list.find_key(row.key);
   std::string before = line != nullptr ? line->row : "";
   std::size_t first_box = boxes_shown();
+  std::size_t dialogs = dialogs_run();
   session.slot<DialogUpdateInterfaceEntryFn>(kSlotDialogUpdateInterfaceEntry)(
       reinterpret_cast<WindowHandle>(owner), 0, row.handle);
+  bool cancelled = dialog_cancelled(dialogs);
   if (row.rejected) {
     if (settle_rejected_entry(session, row.key, row.handle, first_box)) {
       return "Edited " + row.key + ": accepted as " +
              split_at_tab(session.list.find_key(row.key)->row).second;
     }
-    return "Edit of " + row_name(row) + " ended; it is still rejected";
+    return "Edit of " + row_name(row) + (cancelled ? " cancelled" : " ended") +
+           "; it is still rejected";
   }
+  if (cancelled) return "Edit of " + row_name(row) + " cancelled; nothing was changed";
   line = session.list.find_key(row.key);
   if (line == nullptr) return "Edited " + row.key + "; it has no line any more";
   if (line->row == before) return "Edit of " + row_name(row) + " ended; its names are unchanged";
@@ -118,7 +126,8 @@ std::string configure_all(PluginSession& session) {
   session.slot<AutoConfigureInterfacesFn>(kSlotAutoConfigureInterfaces)();
   std::size_t after = session.list.lines().size();
   std::size_t added = after > before ? after - before : 0;
-  if (added == 0) return "Configure all: no board was without an entry; nothing was added";
+  if (added == 0)
+    return "Configure all: nothing was added: " + nothing_added_reason(session).reason;
   return "Configure all added " + plural(added, "interface", "interfaces") + ": " +
          names_added(session, before);
 }

@@ -53,7 +53,9 @@ struct Step {
 
   std::vector<std::string> arguments;  // "{base}" and "{tarnex}" are filled in
   DWORD exit_code;
-  std::vector<std::string> shows;  // lines or parts of lines of the output
+  // Lines or parts of lines of the output; one starting with "err:" of standard error alone,
+  // one starting with "out:" of standard output alone.
+  std::vector<std::string> shows;
   std::vector<std::string> hides;
   DialogAnswer dialog;
   std::function<void()> before;  // prepares the store before the step runs
@@ -165,6 +167,13 @@ std::string fill_in(std::string argument, const std::string& base) {
   return argument;
 }
 
+// The output a part of Step::shows or hides is looked for in, and the part without its prefix.
+std::pair<const std::string&, std::string> stream_of(const ChildRun& run, const std::string& part) {
+  if (part.compare(0, 4, "err:") == 0) return {run.error, part.substr(4)};
+  if (part.compare(0, 4, "out:") == 0) return {run.standard_output, part.substr(4)};
+  return {run.output, part};
+}
+
 class HostCommandsTest : public WineTest, public ::testing::WithParamInterface<HostCase> {
  protected:
   void prepare(Installation installation) {
@@ -196,6 +205,7 @@ class HostCommandsTest : public WineTest, public ::testing::WithParamInterface<H
     }
     ChildOptions options;
     options.timeout_ms = kHostTimeoutMs;
+    options.separate_error = true;
     DialogPresser presser(step.dialog);
     ChildRun run = run_child(beside_program("tessera-host.exe"), arguments, options);
     if (step.dialog != DialogAnswer::kNone) {
@@ -220,30 +230,34 @@ TEST_P(HostCommandsTest, CommandLinesGiveTheirExitCodesAndOutput) {
     ASSERT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.exit_code, step.exit_code) << run.output;
     for (const std::string& part : step.shows) {
-      EXPECT_NE(run.output.find(part), std::string::npos) << "missing: " << part << "\n"
-                                                          << run.output;
+      auto [stream, text] = stream_of(run, part);
+      EXPECT_NE(stream.find(text), std::string::npos) << "missing: " << part << "\n" << run.output;
     }
     for (const std::string& part : step.hides) {
-      EXPECT_EQ(run.output.find(part), std::string::npos) << "unexpected: " << part << "\n"
-                                                          << run.output;
+      auto [stream, text] = stream_of(run, part);
+      EXPECT_EQ(stream.find(text), std::string::npos) << "unexpected: " << part << "\n"
+                                                      << run.output;
     }
   }
 }
 
-const std::string kAddedGpib0 = R"(add_interface_line(" GPIB0\tgpib0", entry "intf0"))";
-const std::string kAddedGpib1 = R"(add_interface_line(" GPIB1\tgpib1", entry "intf1"))";
+const std::string kAddedGpib0 = R"(out:added line " GPIB0\tgpib0" (entry "intf0"))";
+const std::string kAddedGpib1 = R"(out:added line " GPIB1\tgpib1" (entry "intf1"))";
 const std::string kNoLineAdded = "no line was added to the interface list";
-const std::string kTableHeading = "VISA name  ZERN name  LU  board  bus address  key";
-const std::string kListedGpib0 = "GPIB0      gpib0      32  0      21           intf0";
-const std::string kListedGpib1 = "GPIB1      gpib1      33  1      21           intf1";
+const std::string kTableHeading = "out:VISA name  ZERN name  LU  board  bus address  key";
+const std::string kListedGpib0 = "out:GPIB0      gpib0      32  0      21           intf0";
+const std::string kListedGpib1 = "out:GPIB1      gpib1      33  1      21           intf1";
+// What only --trace shows: the plug-in's calls and answers.
+const std::vector<std::string> kInternalWords = {"add_interface_line", "remove_interface_line",
+                                                 "answered", "slot", "[trace]"};
 
 const HostCase kCases[] = {
     {"DescribeShowsTheConstantsWithTheTabVisible",
      Installation::kBoards01,
      {{{"describe"},
        0,
-       {R"(description  " GPIB\tGPIB Using NI-488.2" (25 characters))", "type code    8",
-        R"(driver name  "nigpib")"}}}},
+       {R"(out:description  " GPIB\tGPIB Using NI-488.2" (25 characters))", "out:type code    8",
+        R"(out:driver name  "nigpib")"}}}},
     {"AutoAddsALinePerBoardOnceAndListShowsTheStoredValues",
      Installation::kBoards01,
      {{{"boards"},
@@ -252,42 +266,51 @@ const HostCase kCases[] = {
         "boards to be found      GPIB0, GPIB1",
         R"(NI-488.2 version        "2.0"; add and auto go ahead)",
         "Boards still without an entry: GPIB0, GPIB1"}},
-      {{"--answer-boxes", "auto"}, 0, {kAddedGpib0, kAddedGpib1, "2 lines added"}},
+      {{"--answer-boxes", "auto"},
+       0,
+       {kAddedGpib0, kAddedGpib1, "out:2 lines added"},
+       kInternalWords},
       {{"boards"},
        0,
        {R"(GPIB0    entry "intf0"  ZERN name gpib0)", R"(GPIB1    entry "intf1"  ZERN name gpib1)",
         "Boards still without an entry: none"}},
-      {{"--answer-boxes", "auto"}, 0, {kNoLineAdded}, {"add_interface_line"}},
+      // Nothing to do is no failure, and says why.
+      {{"--answer-boxes", "auto"},
+       0,
+       {"out:" + kNoLineAdded + ": every board found already has an entry (GPIB0, GPIB1)"},
+       {"added line"}},
       {{"list"}, 0, {kTableHeading, kListedGpib0, kListedGpib1}},
       {{"validate"},
        0,
-       {R"(accepted   "intf0"  line " GPIB0\tgpib0")", "2 stored entries validated, 0 rejected"}}}},
+       {R"(out:accepted   "intf0"  line " GPIB0\tgpib0")",
+        "out:2 stored entries validated, 0 rejected"}}}},
     {"WithoutVisaRowsAndListCarryNa",
      Installation::kBoards01NoVisa,
-     {{{"auto"}, 0, {R"(add_interface_line("n/a\tgpib0", entry "intf0"))"}},
+     {{{"auto"}, 0, {R"(added line "n/a\tgpib0" (entry "intf0"))"}},
       {{"list"}, 0, {"n/a        gpib0      32  0      21           intf0"}}}},
     {"DeleteFreesTheBoardAndTakesTheLine",
      Installation::kBoards01,
      {{{"auto"}, 0, {"2 lines added"}},
       {{"delete", "intf1"},
        0,
-       {R"(delete_interface_entry("intf1", 1) answered 1)",
-        R"(line " GPIB1\tgpib1" removed from the interface list)"}},
+       {R"(out:entry "intf1" deleted: its board is free again)",
+        R"(out:line " GPIB1\tgpib1" removed from the interface list)"},
+       kInternalWords},
       {{"list"}, 0, {kListedGpib0}, {"intf1"}},
       {{"auto"}, 0, {kAddedGpib1, "1 line added"}}}},
-    {"DeleteKeepNamesReleasesNothing",
+    {"DeleteKeepNamesReleasesNothingAsTheTraceShows",
      Installation::kBoards01,
      {{{"auto"}, 0, {"2 lines added"}},
-      {{"delete", "intf0", "--keep-names"},
+      {{"--trace", "delete", "intf0", "--keep-names"},
        0,
-       {R"(delete_interface_entry("intf0", 0) answered 1)"}}}},
+       {R"(err:[trace] delete_interface_entry("intf0", 0) answered 1)"}}}},
     {"UnknownAndForeignKeysAreRefused",
      Installation::kBoards01,
-     {{{"edit", "intf7"}, 3, {R"(no stored entry has the key "intf7")"}},
-      {{"delete", "intf7"}, 3, {R"(no stored entry has the key "intf7")"}},
+     {{{"edit", "intf7"}, 3, {R"(err:no stored entry has the key "intf7")"}},
+      {{"delete", "intf7"}, 3, {R"(err:no stored entry has the key "intf7")"}},
       {{"delete", "intf6"},
        3,
-       {R"(entry "intf6" belongs to driver "otherdrv", not to this plug-in)"},
+       {R"(err:entry "intf6" belongs to driver "otherdrv", not to this plug-in)"},
        {},
        DialogAnswer::kNone,
        store_entry("intf6", "other0", "otherdrv")}}},
@@ -296,67 +319,75 @@ const HostCase kCases[] = {
      {{{"auto"}, 0, {"2 lines added"}},
       {{"--answer-boxes", "validate"},
        4,
-       {R"([message box] "gpib0 - Name Conflict")", "-> answered OK", R"(rejected   "intf5")",
-        R"(warning "gpib0 - Name Conflict": "The interface name gpib0 is already being used)",
-        "3 stored entries validated, 1 rejected"},
-       {},
+       {R"(err:[message box] "gpib0 - Name Conflict")", "err:-> answered OK",
+        R"(out:rejected   "intf5")",
+        R"(out:           warning "gpib0 - Name Conflict": "The interface name gpib0 is already being used)",
+        "out:3 stored entries validated, 1 rejected"},
+       {"out:[message box]"},
        DialogAnswer::kNone,
        store_entry("intf5", "gpib0", "nigpib")},
       {{"--answer-boxes", "list"},
        0,
-       {R"(stored entry "intf5" rejected at start-up)", kListedGpib0,
+       {R"(err:stored entry "intf5" rejected at start-up)", kListedGpib0,
         "1 stored entry was rejected at start-up and not listed"}},
       // A rejected entry holds no names: releasing them would free those of intf0.
-      {{"--answer-boxes", "delete", "intf5"},
+      {{"--answer-boxes", "--trace", "delete", "intf5"},
        0,
        {R"(entry "intf5" is not active: its names and logical unit are not released)",
-        R"(delete_interface_entry("intf5", 0))"}},
+        R"(err:[trace] delete_interface_entry("intf5", 0))"}},
       {{"validate"}, 0, {"2 stored entries validated, 0 rejected"}}}},
     {"AddWithEveryBoardConfiguredShowsTheBoxOnly",
      Installation::kBoards01,
      {{{"auto"}, 0, {"2 lines added"}},
       {{"--answer-boxes", "add"},
        0,
-       {"[message box] \"Found  GPIB\\tGPIB Using NI-488.2 Interfaces Already Configured\"",
-        kNoLineAdded}}}},
+       {"err:[message box] \"Found  GPIB\\tGPIB Using NI-488.2 Interfaces Already Configured\"",
+        kNoLineAdded + ": every board found already has an entry"}}}},
     {"AddAndEditThroughTheConfigurationDialog",
      Installation::kBoards01,
      {{{"auto"}, 0, {"2 lines added"}},
-      {{"delete", "intf1"}, 0, {"answered 1"}},
+      {{"delete", "intf1"}, 0, {"deleted: its board is free again"}},
+      {{"--answer-boxes", "add"},
+       7,
+       {"err:[dialog] \"GPIB Using NI-488.2 -- Configuration\" opened",
+        "out:add cancelled: " + kNoLineAdded},
+       {"added line"},
+       DialogAnswer::kCancel},
       {{"--answer-boxes", "add"},
        0,
-       {"[dialog] \"GPIB Using NI-488.2 -- Configuration\" opened", kAddedGpib1, "1 line added"},
+       {"err:[dialog] \"GPIB Using NI-488.2 -- Configuration\" opened", kAddedGpib1,
+        "1 line added"},
        {},
        DialogAnswer::kOk},
       // Unchanged names leave the line as it is.
-      {{"--answer-boxes", "edit", "intf0"},
+      {{"--answer-boxes", "--trace", "edit", "intf0"},
        0,
-       {R"(entry "intf0": line " GPIB0\tgpib0")"},
+       {R"(out:entry "intf0": line " GPIB0\tgpib0")"},
        {"remove_interface_line", "add_interface_line"},
        DialogAnswer::kOk},
       // A new name replaces the line: the old row is found by its text.
-      {{"--answer-boxes", "edit", "intf0"},
+      {{"--answer-boxes", "--trace", "edit", "intf0"},
        0,
-       {R"(remove_interface_line(" GPIB0\tgpib0"))",
-        R"(add_interface_line(" GPIB0\tbench0", entry "intf0"))",
-        R"(entry "intf0": line " GPIB0\tbench0")"},
+       {R"(err:[trace] remove_interface_line(" GPIB0\tgpib0"))",
+        R"(err:[trace] add_interface_line(" GPIB0\tbench0", entry "intf0"))",
+        R"(out:entry "intf0": line " GPIB0\tbench0")"},
        {"no line has this text"},
        DialogAnswer::kRenameAndOk},
-      {{"--answer-boxes", "edit", "intf0"},
-       0,
-       {R"(entry "intf0": line " GPIB0\tbench0")"},
+      {{"--answer-boxes", "--trace", "edit", "intf0"},
+       7,
+       {R"(out:entry "intf0": edit cancelled; nothing was changed)"},
        {"remove_interface_line", "add_interface_line"},
        DialogAnswer::kCancel},
       {{"list"}, 0, {"GPIB0      bench0     32  0      21           intf0", kListedGpib1}}}},
     {"EditOfAnEntryRejectedAtStartUpTakesItsStateFromItsHandle",
      Installation::kBoards01,
      {{{"auto"}, 0, {"2 lines added"}},
-      {{"delete", "intf1"}, 0, {"answered 1"}},
+      {{"delete", "intf1"}, 0, {"deleted"}},
       // On the freed board 1, but with intf0's ZERN name: rejected at start-up.
-      {{"--answer-boxes", "edit", "intf5"},
-       0,
-       {R"([message box] "gpib0 - Name Conflict")",
-        R"(entry "intf5": still rejected, not in the interface list)"},
+      {{"--answer-boxes", "--trace", "edit", "intf5"},
+       7,
+       {R"(err:[message box] "gpib0 - Name Conflict")",
+        R"(out:entry "intf5": edit cancelled; still rejected, not in the interface list)"},
        {"add_interface_line"},
        DialogAnswer::kCancel,
        [] {
@@ -365,23 +396,43 @@ const HostCase kCases[] = {
        }},
       {{"--answer-boxes", "edit", "intf5"},
        0,
-       {R"(add_interface_line(" GPIB1\tbench0", entry "intf5"))", R"(entry "intf5": accepted)",
-        R"(entry "intf5": line " GPIB1\tbench0")"},
+       {R"(out:entry "intf5": accepted)", R"(out:entry "intf5": line " GPIB1\tbench0")"},
        {},
        DialogAnswer::kRenameAndOk},
       {{"list"},
        0,
        {kListedGpib0, "GPIB1      bench0     40  1      21           intf5"},
        {"rejected at start-up"}}}},
-    {"NoBoardRefusesTheLoad",
+    {"NoBoardRefusesTheLoadAndSaysWhatWasOffered",
      Installation::kNoBoards,
-     {{{"describe"}, 2, {"the plug-in refused to load: no NI GPIB board was found"}}}},
+     {{{"describe"},
+       2,
+       {"err:the plug-in refused to load: no NI GPIB board was found",
+        "err:Windows directory or in a folder on PATH (in this order)",
+        "err:  boards to be found      none"},
+       {"out:refused"}}}},
     {"MissingUtilityLibraryEndsTheProcessAfterTheFatalBox",
      Installation::kNoUtilityLibrary,
      {{{"--answer-boxes", "list"},
        1,
-       {R"([message box] "FATAL ERROR")", "| Unable to load tarnex dll", "-> answered OK"},
+       {R"(err:[message box] "FATAL ERROR")", "err:| Unable to load tarnex dll",
+        "err:-> answered OK", "err:\\plinth\\tarnex32.dll"},
        {kTableHeading}}}},
+    {"MissingInstallationNamesTheHiveAndKeyRead",
+     Installation::kNone,
+     {{{"--answer-boxes", "describe"},
+       1,
+       {R"(err:[message box] "FATAL ERROR")",
+        "err:it read HKEY_CURRENT_USER\\Software\\brisel-tests\\",
+        "err:\\SOFTWARE\\Corvane\\Quorra\\CurrentVersion (BaseDir not set",
+        "err:no installation is there: set one up with tessera-host --hklm KEY install"},
+       {"out:[message box]"}},
+      {{"installation"},
+       10,
+       {"out:Registry root (HKEY_CURRENT_USER\\Software\\brisel-tests\\",
+        "out:  BaseDir              (not set)",
+        "err:the plug-in cannot start here: BaseDir is not set"},
+       {"(HKLM"}}}},
     {"InstallSetsUpWhatTheHostThenLoads",
      Installation::kNone,
      {{{"install", "--base", "{base}", "--boards", "1", "--declare", "3", "--no-visa",
@@ -401,34 +452,70 @@ const HostCase kCases[] = {
       // Board 3 is declared, so the version gate is off; board 1 comes from the enumeration.
       {{"auto"},
        0,
-       {R"(add_interface_line("n/a\tgpib1", entry "intf0"))",
-        R"(add_interface_line("n/a\tgpib3", entry "intf1"))"}}}},
-    {"BoardsShowsTheVersionGateAndIgnoresNumbersAboveNine",
+       {R"(added line "n/a\tgpib1" (entry "intf0"))",
+        R"(added line "n/a\tgpib3" (entry "intf1"))"}}}},
+    // The host's account of the version gate against the plug-in's: 1.4 refused by both,
+    // the minimum 1.5 let through by both.
+    {"AnOldNiVersionIsRefusedAndTheReasonGiven",
      Installation::kNone,
-     {{{"install", "--base", "{base}", "--boards", "0,12", "--ni-version", "1.4", "--tarnex",
+     {{{"install", "--base", "{base}", "--boards", "0", "--ni-version", "1.5", "--tarnex",
         "{tarnex}"},
        0,
-       {"boards reported [0,12]"}},
+       {"boards reported [0]"}},
+      {{"boards"}, 0, {R"(NI-488.2 version        "1.5"; add and auto go ahead)"}},
+      {{"auto"}, 0, {kAddedGpib0}},
+      {{"delete", "intf0"}, 0, {"deleted"}},
+      {{"install", "--base", "{base}", "--boards", "0", "--ni-version", "1.4", "--tarnex",
+        "{tarnex}"},
+       0,
+       {"boards reported [0]"}},
       {{"boards"},
        0,
        {"boards to be found      GPIB0\n",
         R"(NI-488.2 version        "1.4"; add and auto refuse (1.5 or later is needed))",
-        "Boards still without an entry: GPIB0\n"}}}},
+        "Boards still without an entry: GPIB0\n"}},
+      {{"auto"},
+       8,
+       {R"(err:tessera-host: no line was added to the interface list: the plug-in refused: NI-488.2 version "1.4" is installed, 1.5 or later is needed while no board is declared in plinth.ini)"},
+       {"added line"}},
+      // The version is read whether or not the enumeration runs; without it the plug-in
+      // reads none and refuses as well.
+      {{"install", "--base", "{base}", "--boards", "0", "--declare", "1", "--no-autodetect",
+        "--ni-version", "2.0", "--tarnex", "{tarnex}"},
+       0,
+       {"board enumeration off"}},
+      {{"boards"}, 0, {R"(NI-488.2 version        "2.0"; not asked for: a board is declared)"}},
+      {{"install", "--base", "{base}", "--boards", "none", "--no-autodetect", "--ni-version", "2.0",
+        "--tarnex", "{tarnex}"},
+       0,
+       {}},
+      {{"describe"}, 2, {R"(err:  NI-488.2 version        "2.0", not read by the plug-in)"}}}},
     {"UsageErrors",
      Installation::kBoards01,
-     {{{}, 2, {"usage: tessera-host"}},
-      {{"bogus"}, 2, {"unknown command \"bogus\""}},
-      {{"edit"}, 2, {"missing KEY"}},
-      {{"delete", "intf0", "intf1"}, 2, {"unexpected argument intf1"}},
-      {{"list", "--wide"}, 2, {"unknown option --wide"}},
-      {{"boards", "GPIB0"}, 2, {"unexpected argument GPIB0"}},
-      {{"add", "--flags", "x"}, 2, {"--flags wants an integer"}},
-      {{"install", "--declare", "12"}, 2, {"--declare wants board numbers 0 to 9"}},
-      {{"install", "--base", "Quorra"}, 2, {"--base wants a full path"}},
-      {{"edit", "--help"}, 0, {"usage: tessera-host edit KEY [--flags N]"}},
-      {{"window", "intf0"}, 2, {"unexpected argument intf0"}},
-      {{"window", "--help"}, 0, {"usage: tessera-host window", "Configure all   Ctrl+U"}},
-      {{"help", "install"}, 0, {"usage: tessera-host install"}}}},
+     {{{}, 2, {"err:usage: tessera-host"}},
+      {{"bogus"},
+       2,
+       {"err:tessera-host: unknown command \"bogus\" (see tessera-host --help)\n"},
+       {"usage:"}},
+      {{"--wide", "list"}, 2, {"err:unknown option --wide before the command"}, {"usage:"}},
+      {{"edit"}, 2, {"err:missing KEY"}},
+      {{"delete", "intf0", "intf1"}, 2, {"err:unexpected argument intf1"}},
+      {{"list", "--wide"}, 2, {"err:unknown option --wide"}},
+      {{"boards", "GPIB0"}, 2, {"err:unexpected argument GPIB0"}},
+      {{"add", "--flags", "x"}, 2, {"err:--flags wants an integer"}},
+      {{"install", "--declare", "12"}, 2, {"err:--declare wants board numbers 0 to 9"}},
+      {{"install", "--boards", "12"}, 2, {"err:--boards wants board numbers 0 to 9"}},
+      {{"install", "--ni-version", ""}, 2, {"err:--ni-version wants a version such as 2.1"}},
+      {{"install", "--ni-version="}, 2, {"err:--ni-version wants a version such as 2.1"}},
+      {{"install", "--base", "Quorra"}, 2, {"err:--base wants a full path"}},
+      {{"edit", "--help"}, 0, {"out:usage: tessera-host edit KEY [--flags N]"}},
+      {{"window", "intf0"}, 2, {"err:unexpected argument intf0"}},
+      {{"window", "--help"}, 0, {"out:usage: tessera-host window", "Configure all   Ctrl+U"}},
+      {{"help", "install"}, 0, {"out:usage: tessera-host install"}},
+      {{"--version"}, 0, {"out:tessera-host 1.", "\\brisel32.dll 1."}},
+      {{"-h"}, 0, {"out:usage: tessera-host", "out:7 add or edit was"}},
+      {{"/?"}, 0, {"out:usage: tessera-host"}},
+      {{"--help"}, 0, {"out:usage: tessera-host"}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostCommandsTest, ::testing::ValuesIn(kCases),

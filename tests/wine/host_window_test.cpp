@@ -60,7 +60,8 @@ class HostWindowTest : public WineTest {
   }
 
   void open(bool answer_boxes = true) {
-    std::vector<std::string> arguments = {"--hklm", hklm.subkey()};
+    // --trace: the plug-in's calls of the host's callbacks on the terminal.
+    std::vector<std::string> arguments = {"--hklm", hklm.subkey(), "--trace"};
     if (answer_boxes) arguments.push_back("--answer-boxes");
     arguments.push_back("window");
     host = std::make_unique<RunningProgram>(beside_program("tessera-host.exe"), arguments);
@@ -224,7 +225,7 @@ TEST_F(HostWindowTest, KeyboardConfiguresAllRemovesAddsAndEdits) {
   HWND dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   click_button(dialog, IDCANCEL);
-  expect_status("Add ended; no interface was added");
+  expect_status("Add cancelled; no interface was added");
   EXPECT_EQ(stored_entry_keys(), std::vector<std::string>{"intf0"});
   expect_lists_match_store();
 
@@ -274,7 +275,7 @@ TEST_F(HostWindowTest, MouseAndCancelLoseNothing) {
   EXPECT_EQ(item_text(dialog, kNameField), "gpib1");
   set_item_text(dialog, kNameField, "other");
   click_button(dialog, IDCANCEL);
-  expect_status("Edit of gpib1 (entry intf1) ended; its names are unchanged");
+  expect_status("Edit of gpib1 (entry intf1) cancelled; nothing was changed");
   EXPECT_EQ(read_raw_value(entry_path("intf1"), "Name").text(), "gpib1");
   expect_lists_match_store();
 
@@ -371,7 +372,7 @@ TEST_F(HostWindowTest, RejectedEntryIsRemovedWithoutReleasingNames) {
   HWND dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   click_button(dialog, IDCANCEL);
-  expect_status("Edit of gpib0 (entry intf5) ended; it is still rejected");
+  expect_status("Edit of gpib0 (entry intf5) cancelled; it is still rejected");
   EXPECT_EQ(rows().at(2).at(kState), "rejected: gpib0 - Name Conflict");
 
   post_key(list(), VK_DELETE);

@@ -72,6 +72,15 @@ bool wait_for_child(HANDLE process, bool answer_messages) {
   return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
 }
 
+std::wstring wide_text(const std::string& text, UINT code_page) {
+  if (text.empty()) return L"";
+  int size = MultiByteToWideChar(code_page, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(size > 0 ? size : 1, L'\0');
+  if (size > 0) MultiByteToWideChar(code_page, 0, text.c_str(), -1, &wide[0], size);
+  wide.resize(wide.size() - 1);  // the NUL
+  return wide;
+}
+
 }  // namespace
 
 std::string command_line_for(const std::string& program,
@@ -89,51 +98,72 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   HANDLE write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  HANDLE error_read_end = nullptr;
+  HANDLE error_write_end = nullptr;
+  if (options.separate_error) {
+    if (!CreatePipe(&error_read_end, &error_write_end, &inherit, 0)) {
+      CloseHandle(read_end);
+      CloseHandle(write_end);
+      return run;
+    }
+    SetHandleInformation(error_read_end, HANDLE_FLAG_INHERIT, 0);
+  }
 
   std::string command_line = command_line_for(program, arguments);
   std::string environment = environment_block(options.environment);
 
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
+  startup.hStdError = options.separate_error ? error_write_end : write_end;
   PROCESS_INFORMATION process = {};
-  run.started = CreateProcessA(
-                    program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0, &environment[0],
-                    options.working_directory.empty() ? nullptr : options.working_directory.c_str(),
-                    &startup, &process) != 0;
+  UINT code_page = options.utf8_command_line ? CP_UTF8 : CP_ACP;
+  std::wstring wide_program = wide_text(program, code_page);
+  std::wstring wide_command_line = wide_text(command_line, code_page);
+  std::wstring wide_directory = wide_text(options.working_directory, CP_ACP);
+  run.started =
+      CreateProcessW(wide_program.c_str(), &wide_command_line[0], nullptr, nullptr, TRUE, 0,
+                     &environment[0], wide_directory.empty() ? nullptr : wide_directory.c_str(),
+                     &startup, &process) != 0;
   CloseHandle(write_end);
+  if (error_write_end != nullptr) CloseHandle(error_write_end);
   if (!run.started) {
     CloseHandle(read_end);
+    if (error_read_end != nullptr) CloseHandle(error_read_end);
     return run;
   }
 
-  // Read until the child and everything that inherited the pipe have closed it.
-  DWORD started_at = GetTickCount();
+  // Reads what a pipe holds now into output, or with separate streams into text; false
+  // once it is closed.
+  const bool separate = error_read_end != nullptr;
   char buffer[4096];
-  for (;;) {
+  auto drain = [&](HANDLE pipe, std::string* text) {
     DWORD available = 0;
-    if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr)) break;
-    if (available > 0) {
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+      if (available == 0) return true;
       DWORD got = 0;
-      if (!ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
-      run.output.append(buffer, got);
-      continue;
+      if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
+      (separate ? *text : run.output).append(buffer, got);
     }
+    return false;
+  };
+  // Read until the child and everything that inherited the pipes have closed them.
+  DWORD started_at = GetTickCount();
+  bool output_open = true;
+  bool error_open = error_read_end != nullptr;
+  while (output_open || error_open) {
+    if (output_open) output_open = drain(read_end, &run.standard_output);
+    if (error_open) error_open = drain(error_read_end, &run.error);
     if (GetTickCount() - started_at > options.timeout_ms) {
       run.timed_out = true;
       TerminateProcess(process.hProcess, 255);
       break;
     }
     if (wait_for_child(process.hProcess, options.answer_messages)) {
-      // Drain what is left.
-      while (PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-        DWORD got = 0;
-        if (!ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
-        run.output.append(buffer, got);
-      }
+      if (output_open) drain(read_end, &run.standard_output);
+      if (error_open) drain(error_read_end, &run.error);
       break;
     }
   }
@@ -142,6 +172,9 @@ ChildRun run_child(const std::string& program, const std::vector<std::string>& a
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   CloseHandle(read_end);
+  if (error_read_end != nullptr) CloseHandle(error_read_end);
+  // Whole lines, never one stream's text inside the other's.
+  if (separate) run.output = run.standard_output + run.error;
   return run;
 }
 

@@ -15,6 +15,9 @@ struct ChildRun {
   bool timed_out = false;
   DWORD exit_code = 0;
   std::string output;  // standard output and standard error, as written
+  // With ChildOptions::separate_error: standard output alone, and standard error alone.
+  std::string standard_output;
+  std::string error;
 };
 
 struct ChildOptions {
@@ -24,6 +27,12 @@ struct ChildOptions {
   // The caller's thread goes on answering its windows' messages while it waits: for a child
   // that asks them something, as an accessibility client asks the windows it reads.
   bool answer_messages = false;
+  // Standard output and standard error are read apart, into ChildRun::standard_output and
+  // ::error; output then holds the one followed by the other.
+  bool separate_error = false;
+  // The program and arguments are UTF-8, passed on in UTF-16 (by default in the ANSI code
+  // page, as given).
+  bool utf8_command_line = false;
 };
 
 // The program and its arguments as one command line, each quoted so that the C runtime's
