@@ -12,9 +12,11 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                     -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 
 # Unwind tables go too: nothing unwinds without exceptions, and a debugger reads the frames
-# from the debug data. Unused functions and data are dropped at link time.
+# from the debug data. Unused functions and data are dropped at link time. Optimised for size
+# in place of the Release build's -O3: nothing here is bound by computation (registry calls and
+# dialogs), and -O3's inlining and unrolling made the module a quarter larger.
 set(BRISEL_DLL_COMPILE_OPTIONS
-  -fno-exceptions -fno-threadsafe-statics -fno-asynchronous-unwind-tables
+  -Os -fno-exceptions -fno-threadsafe-statics -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections -g)
 set(BRISEL_DLL_LINK_OPTIONS
   -static -static-libgcc -static-libstdc++

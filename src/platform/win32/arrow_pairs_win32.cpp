@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/win32/arrow_accessible_win32.h"
+#include "platform/win32/message_pointer_win32.h"
 
 namespace brisel {
 
@@ -57,7 +58,7 @@ void ArrowPairs::add(int arrows_id, int field_id, const char* name) {
     if (pair.annotated) annotate_value(pair);
   }
   SetWindowLongPtrA(arrows, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&pair));
-  pair.original = reinterpret_cast<WNDPROC>(
+  pair.original = message_pointer<WNDPROC>(
       SetWindowLongPtrA(arrows, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&arrows_procedure)));
 }
 
@@ -117,7 +118,7 @@ LRESULT ArrowPairs::answer_object(Pair& pair, WPARAM wparam) {
 
 LRESULT CALLBACK ArrowPairs::arrows_procedure(HWND window, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
-  auto* pair = reinterpret_cast<Pair*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* pair = message_pointer<Pair*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (pair == nullptr || pair->original == nullptr) {
     return DefWindowProcA(window, message, wparam, lparam);
   }

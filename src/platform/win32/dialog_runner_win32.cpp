@@ -7,6 +7,7 @@
 #include "contract/module_context.h"
 #include "contract/module_state.h"
 #include "platform/win32/dialog_win32.h"
+#include "platform/win32/message_pointer_win32.h"
 
 namespace brisel {
 
@@ -19,13 +20,6 @@ struct DialogSession {
   Win32DialogView* view = nullptr;
   bool shown = false;
 };
-
-// A window message carries a pointer or handle in its integer parameter (lParam, wParam, the
-// window's user word); this turns it back, the one place the Windows convention needs it.
-template <typename Pointer>
-Pointer message_pointer(LONG_PTR value) {
-  return reinterpret_cast<Pointer>(value);  // NOLINT(performance-no-int-to-ptr): as above
-}
 
 // Posted when the dialog first is on screen, so that what it shows over itself comes after.
 constexpr UINT kShownMessage = WM_APP + 0x0B32;
