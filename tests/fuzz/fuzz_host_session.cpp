@@ -38,7 +38,8 @@
 //     entry Y before it in key order that shares its board, name, VISA name or unit, where Y
 //     is as it entered the store (stored at the start-up or copied in, never written by the
 //     module), is not accepted in the session, and the module did not create the entry, nor
-//     write the name or unit they share, after it had validated Y;
+//     write the name or unit they share, after it had validated Y; or Y stores no VISA name
+//     and the next start-up's validation fills in the one the entry has;
 //  7. the configuration dialog opens on a readable entry showing the board and unit
 //     validation reads; delete answers 1 exactly when the stored BoardNumber names a
 //     detected board.
@@ -907,11 +908,20 @@ struct Session {
         auto written = mine.written_at.find(value);
         return written != mine.written_at.end() && written->second >= theirs.validated_at;
       };
+      const std::string visa_name = text(key, "VISAName", 32);
+      // The other stores no VISA name: the next start-up's validation fills in the lowest
+      // free one, which the session may have given this entry; no stored value foretells it.
+      const bool visa_name_filled_then = visa && !visa_name.empty() &&
+                                         text(other, "VISAName", 32).empty() &&
+                                         visa_name == next_text(other, "VISAName");
+      if (visa_name_filled_then) {
+        trace("  it loses its VISA name to %s, which had none\n", other.c_str());
+        return true;
+      }
       if (created_after) continue;
       const bool shares_board = board_of(other) == board_of(key);
       const bool shares_name =
           text(key, "Name", 32) == next_text(other, "Name") && !written_after("Name");
-      const std::string visa_name = text(key, "VISAName", 32);
       const bool shares_visa_name = visa && !visa_name.empty() &&
                                     visa_name == next_text(other, "VISAName") &&
                                     !written_after("VISAName");
