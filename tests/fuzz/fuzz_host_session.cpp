@@ -17,7 +17,7 @@
 // host's lines and the boxes. The target traps when
 //  1. a board has two accepted entries, or counts as configured (as the add operation shows
 //     it: its list, its one board, or its all-configured box) other than exactly when an
-//     accepted or created entry holds it;
+//     accepted or created entry holds it or an entry rejected in this load names it;
 //  2. a reserved name or unit is held by no accepted entry, or by two, or an accepted entry's
 //     name or unit is not reserved (VISA names likewise while VISA is installed; without it
 //     they are neither checked nor kept unique). An entry open for editing holds nothing;
@@ -42,7 +42,8 @@
 //     and the next start-up's validation fills in the one the entry has;
 //  7. the configuration dialog opens on a readable entry showing the board and unit
 //     validation reads; delete answers 1 exactly when the stored BoardNumber names a
-//     detected board.
+//     detected board; a name, VISA name or unit the module chooses (Defaults, an arrow) is
+//     neither reserved nor stored by an entry rejected in this load.
 //
 // The input is read one byte per decision (a byte past the end reads 0), so that a seed
 // replaying a sequence can be written by hand:
@@ -999,7 +1000,7 @@ struct Session {
     const std::string key = canonical(handed_key);
     const StoreImage before = store_image(store);
     const int answer = brisel::valid_existing_interface_entry(context(), handed_key.c_str());
-    trace("validate %s: %d\n", key.c_str(), answer);
+    trace("validate %s: %d\n", handed_key.c_str(), answer);
     require(answer == 0 || answer == 1);
     absorb_calls();
     require(state.count(key) != 0 && state[key] == answer);
@@ -1072,7 +1073,7 @@ struct Session {
         }
       }
     }
-    trace("delete %s, release %d (%s)\n", key.c_str(), release,
+    trace("delete %s, release %d (%s)\n", handed_key.c_str(), release,
           !stored      ? "unknown"
           : held       ? "accepted"
           : never_seen ? "never validated"
