@@ -17,7 +17,7 @@
 // host's lines and the boxes. The target traps when
 //  1. a board has two accepted entries, or counts as configured (as the add operation shows
 //     it: its list, its one board, or its all-configured box) other than exactly when an
-//     accepted or created entry holds it;
+//     accepted or created entry holds it or an entry rejected in this load names it;
 //  2. a reserved name or unit is held by no accepted entry, or by two, or an accepted entry's
 //     name or unit is not reserved (VISA names likewise while VISA is installed; without it
 //     they are neither checked nor kept unique). An entry open for editing holds nothing;
@@ -38,10 +38,12 @@
 //     entry Y before it in key order that shares its board, name, VISA name or unit, where Y
 //     is as it entered the store (stored at the start-up or copied in, never written by the
 //     module), is not accepted in the session, and the module did not create the entry, nor
-//     write the name or unit they share, after it had validated Y;
+//     write the name or unit they share, after it had validated Y; or Y stores no VISA name
+//     and the next start-up's validation fills in the one the entry has;
 //  7. the configuration dialog opens on a readable entry showing the board and unit
 //     validation reads; delete answers 1 exactly when the stored BoardNumber names a
-//     detected board.
+//     detected board; a name, VISA name or unit the module chooses (Defaults, an arrow) is
+//     neither reserved nor stored by an entry rejected in this load.
 //
 // The input is read one byte per decision (a byte past the end reads 0), so that a seed
 // replaying a sequence can be written by hand:
@@ -910,11 +912,20 @@ struct Session {
         auto written = mine.written_at.find(value);
         return written != mine.written_at.end() && written->second >= theirs.validated_at;
       };
+      const std::string visa_name = text(key, "VISAName", 32);
+      // The other stores no VISA name: the next start-up's validation fills in the lowest
+      // free one, which the session may have given this entry; no stored value foretells it.
+      const bool visa_name_filled_then = visa && !visa_name.empty() &&
+                                         text(other, "VISAName", 32).empty() &&
+                                         visa_name == next_text(other, "VISAName");
+      if (visa_name_filled_then) {
+        trace("  it loses its VISA name to %s, which had none\n", other.c_str());
+        return true;
+      }
       if (created_after) continue;
       const bool shares_board = board_of(other) == board_of(key);
       const bool shares_name =
           text(key, "Name", 32) == next_text(other, "Name") && !written_after("Name");
-      const std::string visa_name = text(key, "VISAName", 32);
       const bool shares_visa_name = visa && !visa_name.empty() &&
                                     visa_name == next_text(other, "VISAName") &&
                                     !written_after("VISAName");
@@ -992,7 +1003,7 @@ struct Session {
     const std::string key = canonical(handed_key);
     const StoreImage before = store_image(store);
     const int answer = brisel::valid_existing_interface_entry(context(), handed_key.c_str());
-    trace("validate %s: %d\n", key.c_str(), answer);
+    trace("validate %s: %d\n", handed_key.c_str(), answer);
     require(answer == 0 || answer == 1);
     absorb_calls();
     require(state.count(key) != 0 && state[key] == answer);
@@ -1065,7 +1076,7 @@ struct Session {
         }
       }
     }
-    trace("delete %s, release %d (%s)\n", key.c_str(), release,
+    trace("delete %s, release %d (%s)\n", handed_key.c_str(), release,
           !stored      ? "unknown"
           : held       ? "accepted"
           : never_seen ? "never validated"

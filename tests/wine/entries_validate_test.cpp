@@ -53,7 +53,7 @@ TEST_F(ValidateTest, RestartAcceptsTheEntriesInKeyOrderAndAutoAddsNothing) {
   EXPECT_EQ(stored_entry_keys().size(), 2u);
 }
 
-TEST_F(ValidateTest, MissingLogicalUnitShowsInvalidEntryOnceAndFreesTheBoard) {
+TEST_F(ValidateTest, MissingLogicalUnitShowsInvalidEntryOnceAndKeepsTheBoardUntilDeleted) {
   ASSERT_NO_FATAL_FAILURE(install_two_boards());
   ASSERT_NO_FATAL_FAILURE(load());
   EXPECT_EQ(auto_configure(), 0);
@@ -73,11 +73,16 @@ TEST_F(ValidateTest, MissingLogicalUnitShowsInvalidEntryOnceAndFreesTheBoard) {
   EXPECT_EQ(validate("intf1"), 1);
   EXPECT_EQ(answerer.boxes().size(), 1u);
 
-  // The rejected entry does not count against its board, nor hold its names.
+  // The rejected entry holds no names, but its board is given to no second entry: mended, it
+  // would take the board back at the next start-up.
+  EXPECT_EQ(auto_configure(), 0);
+  EXPECT_TRUE(callbacks->added().empty());
+  // Deleted, it frees the board.
+  EXPECT_EQ(delete_entry("intf0", 1), 1);
   EXPECT_EQ(auto_configure(), 0);
   ASSERT_EQ(callbacks->added_rows(), std::vector<std::string>{" GPIB0\tgpib0"});
-  EXPECT_STREQ(callbacks->added()[0].handle->key, "intf2");
-  EXPECT_EQ(read_string(entry_path("intf2"), "LU"), std::optional<std::string>("32"));
+  EXPECT_STREQ(callbacks->added()[0].handle->key, "intf0");
+  EXPECT_EQ(read_string(entry_path("intf0"), "LU"), std::optional<std::string>("32"));
 }
 
 struct StoredCase {

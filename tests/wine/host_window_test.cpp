@@ -444,8 +444,8 @@ TEST_F(RejectedEntryEditTest, MendedEntryIsConfiguredAndRemovedWithItsNames) {
   EXPECT_EQ(close_window(), 0u) << host->output();
 }
 
-TEST_F(RejectedEntryEditTest, EntryStillRejectedShowsTheNewWarning) {
-  // On board 0, which gpib0 holds: mended unit or not, it stays rejected.
+TEST_F(RejectedEntryEditTest, OkWhileAnotherEntryHoldsTheBoardIsRefused) {
+  // On board 0, which gpib0 holds: mended unit or not, OK stores nothing.
   open_with_unit_conflict(0);
   // OK on the unit in use is refused in the dialog (the box is answered); that refusal is
   // no warning of the entry's.
@@ -456,16 +456,21 @@ TEST_F(RejectedEntryEditTest, EntryStillRejectedShowsTheNewWarning) {
   })) << host->output();
   dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
+  // Stored, the mended unit would hand board 0 to intf1 at the next start-up: OK refuses it
+  // in the dialog's box, the dialog stays open, and Cancel leaves the entry as it was.
   raise_unit_and_press_ok();
+  ASSERT_TRUE(wait_until([&] {
+    return host->output().find(R"([message box] "gpib1 - BoardNumber 0 already configured")") !=
+           std::string::npos;
+  })) << host->output();
+  dialog = wait_for(kConfigCaption);
+  ASSERT_NE(dialog, nullptr);
+  click_button(dialog, IDCANCEL);
   expect_status("Edit of gpib1 (entry intf1) ended; it is still rejected");
-  EXPECT_EQ(read_raw_value(entry_path("intf1"), "LU").text(), "33");
+  EXPECT_EQ(read_raw_value(entry_path("intf1"), "LU").text(), "32");
   EXPECT_EQ(rows(), (Rows{{" GPIB0", "gpib0", "32", "0", "21", "intf0", ""},
-                          {" GPIB1", "gpib1", "33", "0", "21", "intf1",
-                           "rejected: gpib1 - BoardNumber 0 already configured"}}));
-  EXPECT_NE(text_of(control(kNotice))
-                .find("intf1 was rejected: The interface gpib1 is configured for BoardNumber 0"),
-            std::string::npos)
-      << text_of(control(kNotice));
+                          {" GPIB1", "gpib1", "32", "0", "21", "intf1",
+                           "rejected: gpib1 - Logical Unit Number Conflict"}}));
 
   // Removed as a rejected entry: nothing released.
   post_key(list(), VK_DELETE);
