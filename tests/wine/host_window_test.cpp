@@ -466,7 +466,7 @@ TEST_F(RejectedEntryEditTest, OkWhileAnotherEntryHoldsTheBoardIsRefused) {
   dialog = wait_for(kConfigCaption);
   ASSERT_NE(dialog, nullptr);
   click_button(dialog, IDCANCEL);
-  expect_status("Edit of gpib1 (entry intf1) ended; it is still rejected");
+  expect_status("Edit of gpib1 (entry intf1) cancelled; it is still rejected");
   EXPECT_EQ(read_raw_value(entry_path("intf1"), "LU").text(), "32");
   EXPECT_EQ(rows(), (Rows{{" GPIB0", "gpib0", "32", "0", "21", "intf0", ""},
                           {" GPIB1", "gpib1", "32", "0", "21", "intf1",
