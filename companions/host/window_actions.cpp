@@ -6,6 +6,7 @@
 #include "host/board_report.h"
 #include "host/box_watch.h"
 #include "host/exit_codes.h"
+#include "host/trace.h"
 #include "host/visible_text.h"
 
 namespace tessera_host {
@@ -107,8 +108,7 @@ std::string remove_interface(PluginSession& session, const ConfiguredRow& row) {
   int release = row.rejected ? 0 : 1;
   int result =
       session.slot<DeleteInterfaceEntryFn>(kSlotDeleteInterfaceEntry)(row.key.c_str(), release);
-  std::printf("delete_interface_entry(%s, %d) answered %d\n", quoted(row.key).c_str(), release,
-              result);
+  trace("delete_interface_entry(%s, %d) answered %d", quoted(row.key).c_str(), release, result);
   session.list.remove_key(row.key);
   auto& validation = session.validation;
   validation.erase(std::remove_if(validation.begin(), validation.end(),
