@@ -9,17 +9,19 @@ namespace brisel {
 std::string format_text(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  va_list measuring;
-  va_copy(measuring, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, measuring);
-  va_end(measuring);
+  // The analyser does not see va_start take effect on this target's va_list (a known false
+  // report of its va_list model); the list is started on the line above.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
+  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
   std::string text;
   if (length > 0) {
     // The string's own terminator takes the NUL vsnprintf writes after the text.
     text.resize(static_cast<std::size_t>(length));
+    va_start(arguments, format);
     if (std::vsnprintf(&text[0], text.size() + 1, format, arguments) != length) text.clear();
+    va_end(arguments);
   }
-  va_end(arguments);
   return text;
 }
 
