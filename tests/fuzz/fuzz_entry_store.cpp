@@ -116,16 +116,10 @@ bool within(const char* text, size_t size) {
   return std::memchr(text, '\0', size) != nullptr;
 }
 
-// A validation warning shown whole: a task-modal warning whose text ends as its format does.
-bool whole_warning(const brisel::fakes::FakeUser::Box& box) {
-  if (box.owner != nullptr || box.style != 0x2030u || box.caption.empty()) return false;
-  for (const std::string ending : {"problem. ", "problem.", "re-add it.  ", "registry. "}) {
-    if (box.text.size() >= ending.size() &&
-        box.text.compare(box.text.size() - ending.size(), ending.size(), ending) == 0) {
-      return true;
-    }
-  }
-  return false;
+// A validation warning: task-modal, without an owner window (fuzz_host_session checks the
+// texts themselves).
+bool validation_warning(const brisel::fakes::FakeUser::Box& box) {
+  return box.owner == nullptr && box.style == 0x2030u && !box.caption.empty() && !box.text.empty();
 }
 
 void check_terminated(const InterfaceRecord& record) {
@@ -262,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(reservations(store) == before);
           if (!faulty) check(marks(context) == expected);
           check(bench.fake.user.boxes.size() == boxes_before + 1);
-          check(whole_warning(bench.fake.user.boxes.back()));
+          check(validation_warning(bench.fake.user.boxes.back()));
           check(store.changes().back() == "set_entry_state(" + key + ", nigpib, 0)");
         } else if (!faulty) {
           check(bench.fake.user.boxes.size() == boxes_before);
