@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "boards/ni_enumeration.h"
 #include "contract/host_contract.h"
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "settings/install_settings.h"
 
@@ -12,7 +14,7 @@ namespace brisel {
 
 namespace {
 
-enum : int { kIniValueSize = 82, kCaptionSize = 256, kBoardListSize = 512 };
+enum : int { kIniValueSize = 82 };
 
 constexpr char kIniRelativePath[] = "\\plinth\\plinth.ini";
 constexpr char kIniSection[] = "CfgNi488";
@@ -67,8 +69,22 @@ void mark_present(BoardSlot& slot, int32_t board_number) {
   slot.boardNumber = board_number;
 }
 
-void show_board_message(ModuleContext& context, const char* caption) {
-  context.platform.user.message_box(nullptr, context.message_buffer, caption, kBoxTaskModal);
+Message no_boards_message() {
+  return Message{format_text(kNoBoardsCaption, kInterfaceDescription),
+                 format_text(kNoBoardsFormat, kInterfaceDescription)};
+}
+
+// Lists every present board, configured or not.
+Message boards_configured_message(const ModuleContext& context) {
+  std::string list = format_text(kBoardListHeader, kInterfaceDescription);
+  for (const BoardSlot& slot : context.boards.table.rows) {
+    if (slot.present == 0) continue;
+    char name[kBoardNameBufferSize];
+    format_board_name(name, sizeof name, slot.boardNumber);
+    list += format_text("\t- %s\n", name);
+  }
+  return Message{format_text(kConfiguredCaption, kInterfaceDescription),
+                 format_text(kConfiguredFormat, list.c_str())};
 }
 
 }  // namespace
@@ -159,26 +175,11 @@ int32_t enumerate_unconfigured_boards(ModuleContext& context, BoardNameCallback 
 }
 
 void show_no_boards_message(ModuleContext& context) {
-  std::snprintf(context.message_buffer, sizeof context.message_buffer, kNoBoardsFormat,
-                kInterfaceDescription);
-  char caption[kCaptionSize];
-  std::snprintf(caption, sizeof caption, kNoBoardsCaption, kInterfaceDescription);
-  show_board_message(context, caption);
+  show_message(context.platform.user, no_boards_message(), kBoxTaskModal);
 }
 
 void show_boards_configured_message(ModuleContext& context) {
-  char list[kBoardListSize];
-  int length = std::snprintf(list, sizeof list, kBoardListHeader, kInterfaceDescription);
-  for (const BoardSlot& slot : context.boards.table.rows) {
-    if (slot.present == 0) continue;
-    char name[kBoardNameBufferSize];
-    format_board_name(name, sizeof name, slot.boardNumber);
-    length += std::snprintf(list + length, sizeof list - length, "\t- %s\n", name);
-  }
-  std::snprintf(context.message_buffer, sizeof context.message_buffer, kConfiguredFormat, list);
-  char caption[kCaptionSize];
-  std::snprintf(caption, sizeof caption, kConfiguredCaption, kInterfaceDescription);
-  show_board_message(context, caption);
+  show_message(context.platform.user, boards_configured_message(context), kBoxTaskModal);
 }
 
 }  // namespace brisel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "contract/binary_interface.h"
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "settings/base_anchor.h"
 
@@ -162,10 +163,10 @@ int ni_version_ok(ModuleContext& context) {
 }
 
 void show_ni_version_message(ModuleContext& context) {
-  std::snprintf(context.message_buffer, sizeof context.message_buffer, kVersionMessageFormat,
-                context.boards.ni_version_text, kMinimumNiVersion);
-  context.platform.user.message_box(nullptr, context.message_buffer, kVersionCaption,
-                                    kBoxTaskModalStop);
+  const Message message{
+      kVersionCaption,
+      format_text(kVersionMessageFormat, context.boards.ni_version_text, kMinimumNiVersion)};
+  show_message(context.platform.user, message, kBoxTaskModalStop);
 }
 
 }  // namespace brisel

@@ -13,8 +13,6 @@
 
 namespace brisel {
 
-enum : int { kMessageBufferSize = 2048 };
-
 struct ModuleContext {
   explicit ModuleContext(Platform seams) : platform(seams) {}
   ModuleContext(const ModuleContext&) = delete;
@@ -34,7 +32,6 @@ struct ModuleContext {
   // Entries validation rejected: they hold no board, no name and no unit.
   RejectedEntries rejected_entries;
   HostCallbacks* callbacks = nullptr;
-  char message_buffer[kMessageBufferSize] = {};
   DialogColours dialog_colours;
 };
 

@@ -1,10 +1,11 @@
 #include "dialogs/board_select_dialog.h"
 
-#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "boards/board_inventory.h"
 #include "contract/host_contract.h"
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "dialogs/data_exchange.h"
 #include "dialogs/dialog_ids.h"
@@ -13,9 +14,6 @@
 namespace brisel {
 
 namespace {
-
-constexpr int kTextSize = 2048;
-constexpr int kCaptionSize = 64;
 
 constexpr MessageMapEntry kBoardSelectMessageMap[] = {
     on_command<CBoardSelectDialog, &CBoardSelectDialog::OnHelp>(kIdSelectHelp, kBnClicked),
@@ -47,12 +45,11 @@ int CBoardSelectDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   enumerate_unconfigured_boards(context(), &CBoardSelectDialog::AddBoardToList, this);
 
-  char text[kTextSize];
-  std::snprintf(text, sizeof text,
-                "The list box below identifies all %s interfaces that have not been "
-                "configured.  Select the %s interface you want to configure from the list.",
-                kInterfaceDescription, kInterfaceDescription);
-  view().set_text(kIdSelectExplanation, text);
+  const std::string explanation = format_text(
+      "The list box below identifies all %s interfaces that have not been "
+      "configured.  Select the %s interface you want to configure from the list.",
+      kInterfaceDescription, kInterfaceDescription);
+  view().set_text(kIdSelectExplanation, explanation.c_str());
   return 1;
 }
 
@@ -79,14 +76,11 @@ void CBoardSelectDialog::OnCancel() {
 }
 
 void CBoardSelectDialog::OnHelp() {
-  char text[kTextSize];
-  char caption[kCaptionSize];
-  std::snprintf(text, sizeof text,
-                "The %s interface provides Quorra support for\nNational Instruments GPIB "
-                "cards.\n\n",
-                kInterfaceDescription);
-  std::snprintf(caption, sizeof caption, "%s Help", kInterfaceDescription);
-  context().platform.user.message_box(nullptr, text, caption, kBoxTaskModal);
+  const Message help{format_text("%s Help", kInterfaceDescription),
+                     format_text("The %s interface provides Quorra support for\nNational "
+                                 "Instruments GPIB cards.\n\n",
+                                 kInterfaceDescription)};
+  show_message(context().platform.user, help, kBoxTaskModal);
 }
 
 void CBoardSelectDialog::OnListErrSpace() {}

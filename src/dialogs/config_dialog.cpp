@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "dialogs/data_exchange.h"
@@ -39,8 +40,6 @@ constexpr char kUnreadableText[] =
     "cannot be changed here.  Press Cancel to close this window. ";
 constexpr char kUnreadableCaption[] = "%s - Interface Cannot Be Read";
 
-constexpr int kHelpTextSize = 2048;
-constexpr int kCaptionSize = 64;
 constexpr int kVisaRangeMax = 32767;
 
 int32_t clamp_to_int32(long value) {
@@ -120,9 +119,7 @@ int CConfigDialog::OnInitDialog() {
 void CConfigDialog::OnShown() {
   if (!m_entryUnreadable) return;
   // Told once the dialog is on screen: the text names its Cancel button.
-  char caption[kCaptionSize];
-  std::snprintf(caption, sizeof caption, kUnreadableCaption, kConfigTitle);
-  view().message_box(kUnreadableText, caption, kBoxOwnedWarning);
+  show_message(view(), Message{format_text(kUnreadableCaption, kConfigTitle), kUnreadableText});
   view().focus(kIdCancel);
 }
 
@@ -191,11 +188,8 @@ void CConfigDialog::OnNameChange() {
 }
 
 void CConfigDialog::OnHelp() {
-  char text[kHelpTextSize];
-  char caption[kCaptionSize];
-  std::snprintf(text, sizeof text, kHelpText, kConfigTitle);
-  std::snprintf(caption, sizeof caption, "'%s' Help", kConfigTitle);
-  context().platform.user.message_box(nullptr, text, caption, kBoxTaskModal);
+  const Message help{format_text("'%s' Help", kConfigTitle), format_text(kHelpText, kConfigTitle)};
+  show_message(context().platform.user, help, kBoxTaskModal);
 }
 
 void CConfigDialog::OnEditVisaConfig() {

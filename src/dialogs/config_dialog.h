@@ -7,6 +7,7 @@
 
 #include "contract/binary_interface.h"
 #include "contract/interface_record_data.h"
+#include "contract/message.h"
 #include "dialogs/dialog.h"
 
 namespace brisel {
@@ -72,7 +73,7 @@ class CConfigDialog : public CDialog {
   bool build_record(InterfaceRecord& record);
   bool check_record(const InterfaceRecord& record);
   // A box owned by the dialog, then the focus on the control that mends the input.
-  void refuse(const char* text, const char* caption, int mend_control);
+  void refuse(const Message& refusal, int mend_control);
   void refuse_not_stored(const InterfaceRecord& record);
   void refuse_board_held(const InterfaceRecord& record, const std::string& holder);
   // The key of the entry being edited; null for a new entry.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "dialogs/config_dialog.h"
@@ -13,15 +14,11 @@
 #include "entries/interface_record.h"
 #include "entries/remembered_entries.h"
 #include "entries/taken_values.h"
-#include "platform/user.h"
 #include "settings/install_settings.h"
 
 namespace brisel {
 
 namespace {
-
-constexpr int kCommitTextSize = 256;
-constexpr int kCommitCaptionSize = 64;
 
 // False when the text does not fit the record's field.
 bool copy_field(char* field, size_t size, const std::string& text) {
@@ -111,67 +108,57 @@ const char* CConfigDialog::own_key() const {
 bool CConfigDialog::check_record(const InterfaceRecord& record) {
   const UtilityView store = utility(context());
   const TakenValues taken(context(), own_key());
-  char text[kCommitTextSize];
-  char caption[kCommitCaptionSize];
+  Message refusal;
   int mend_control = kIdConfigName;
   if (store.name_is_valid(record.name) == 0) {
-    std::snprintf(text, sizeof text,
-                  "The Interface Name \"%s\" is not a valid ZERN name. Please enter a correct "
-                  "name. ",
-                  record.name);
-    std::snprintf(caption, sizeof caption, "%s - Invalid ZERN Name", record.name);
+    refusal = {format_text("%s - Invalid ZERN Name", record.name),
+               format_text("The Interface Name \"%s\" is not a valid ZERN name. Please enter a "
+                           "correct name. ",
+                           record.name)};
   } else if (!taken.name_free(record.name)) {
-    std::snprintf(text, sizeof text,
-                  "The Interface Name %s is already being used by another interface.  Please "
-                  "choose another name. ",
-                  record.name);
-    std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.name);
+    refusal = {format_text("%s - Interface Name Conflict", record.name),
+               format_text("The Interface Name %s is already being used by another interface.  "
+                           "Please choose another name. ",
+                           record.name)};
   } else if (visa_present(context()) != 0 && !taken.visa_name_free(record.visaName)) {
-    std::snprintf(text, sizeof text,
-                  "The VISA Interface Name %s is already being used by  another interface.  "
-                  "Please choose another name. ",
-                  record.visaName);
-    std::snprintf(caption, sizeof caption, "%s - Interface Name Conflict", record.visaName);
+    refusal = {format_text("%s - Interface Name Conflict", record.visaName),
+               format_text("The VISA Interface Name %s is already being used by  another "
+                           "interface.  Please choose another name. ",
+                           record.visaName)};
     mend_control = kIdConfigVisaArrows;
   } else if (record.logicalUnit == kMissingLogicalUnit) {
     // What an entry without a logical unit reads as; stored, validation rejects it.
-    std::snprintf(text, sizeof text,
-                  "The Logical Unit Number %d stands for a missing logical unit and cannot be "
-                  "stored.  Please choose another Logical Unit Number. ",
-                  static_cast<int>(record.logicalUnit));
-    std::snprintf(caption, sizeof caption, "%s - Invalid Logical Unit Number", record.name);
+    refusal = {format_text("%s - Invalid Logical Unit Number", record.name),
+               format_text("The Logical Unit Number %d stands for a missing logical unit and "
+                           "cannot be stored.  Please choose another Logical Unit Number. ",
+                           static_cast<int>(record.logicalUnit))};
     mend_control = kIdConfigLogicalUnitArrows;
   } else if (!taken.unit_free(record.logicalUnit)) {
-    std::snprintf(text, sizeof text,
-                  "The Logical Unit Number %d is already being used by another interface.  "
-                  "Please choose another name. ",
-                  static_cast<int>(record.logicalUnit));
-    std::snprintf(caption, sizeof caption, "%s - Logical Unit Number Conflict", record.name);
+    refusal = {format_text("%s - Logical Unit Number Conflict", record.name),
+               format_text("The Logical Unit Number %d is already being used by another "
+                           "interface.  Please choose another name. ",
+                           static_cast<int>(record.logicalUnit))};
     mend_control = kIdConfigLogicalUnitArrows;
   } else if (record.busAddress < kBusAddressMin || record.busAddress > kBusAddressMax) {
-    std::snprintf(text, sizeof text,
-                  "The Bus Address must be between %d and %d.  Please choose another Bus "
-                  "Address ",
-                  static_cast<int>(kBusAddressMin), static_cast<int>(kBusAddressMax));
-    std::snprintf(caption, sizeof caption, "%s - Invalid Bus Address", record.name);
+    refusal = {format_text("%s - Invalid Bus Address", record.name),
+               format_text("The Bus Address must be between %d and %d.  Please choose another "
+                           "Bus Address ",
+                           static_cast<int>(kBusAddressMin), static_cast<int>(kBusAddressMax))};
     mend_control = kIdConfigBusAddressArrows;
   } else {
     return true;
   }
-  refuse(text, caption, mend_control);
+  refuse(refusal, mend_control);
   return false;
 }
 
 // The utility library gave no new entry: without this box OK would seem to do nothing.
 void CConfigDialog::refuse_not_stored(const InterfaceRecord& record) {
-  char text[kCommitTextSize];
-  char caption[kCommitCaptionSize];
-  std::snprintf(text, sizeof text,
-                "The Interface %s could not be stored in the configuration store.  Nothing was "
-                "changed. ",
-                record.name);
-  std::snprintf(caption, sizeof caption, "%s - Interface Not Stored", record.name);
-  view().message_box(text, caption, kBoxOwnedWarning);
+  const Message refusal{format_text("%s - Interface Not Stored", record.name),
+                        format_text("The Interface %s could not be stored in the configuration "
+                                    "store.  Nothing was changed. ",
+                                    record.name)};
+  show_message(view(), refusal);
 }
 
 // The board cannot be changed here: the box says which entry holds it, the input stays for
@@ -179,22 +166,20 @@ void CConfigDialog::refuse_not_stored(const InterfaceRecord& record) {
 void CConfigDialog::refuse_board_held(const InterfaceRecord& record, const std::string& holder) {
   char holder_name[kMaxNameLength + 1];
   read_entry_text(context(), holder.c_str(), "Name", holder_name, sizeof holder_name);
-  char text[kCommitTextSize * 2];
-  char caption[kCommitCaptionSize * 2];
-  std::snprintf(text, sizeof text,
-                "The interface %s is configured for BoardNumber %d, which the interface %s "
-                "already uses.  Only 1 configuration entry can exist for each interface.  "
-                "Please remove one of the two interface entries to correct the problem. ",
-                record.name, static_cast<int>(record.boardNumber), holder_name);
-  std::snprintf(caption, sizeof caption, "%s - BoardNumber %d already configured", record.name,
-                static_cast<int>(record.boardNumber));
-  refuse(text, caption, kIdCancel);
+  const Message refusal{
+      format_text("%s - BoardNumber %d already configured", record.name,
+                  static_cast<int>(record.boardNumber)),
+      format_text("The interface %s is configured for BoardNumber %d, which the interface %s "
+                  "already uses.  Only 1 configuration entry can exist for each interface.  "
+                  "Please remove one of the two interface entries to correct the problem. ",
+                  record.name, static_cast<int>(record.boardNumber), holder_name)};
+  refuse(refusal, kIdCancel);
 }
 
 // The read-only fields are mended with their arrows, so those take the focus; the name
 // field takes it with its text selected, ready to be typed over.
-void CConfigDialog::refuse(const char* text, const char* caption, int mend_control) {
-  view().message_box(text, caption, kBoxOwnedWarning);
+void CConfigDialog::refuse(const Message& refusal, int mend_control) {
+  show_message(view(), refusal);
   view().focus(mend_control);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "contract/message.h"
 #include "dialogs/list_box.h"
-#include "platform/user.h"
 
 namespace brisel {
 
@@ -32,7 +32,7 @@ bool parse_integer(const std::string& text, int32_t* value) {
 }  // namespace
 
 void DataExchange::fail(const char* prompt) {
-  view_.message_box(prompt, kPromptCaption, kBoxOwnedWarning);
+  show_message(view_, Message{kPromptCaption, prompt});
   if (last_control_ != 0) view_.focus(last_control_);
   failed_ = true;
 }
@@ -96,19 +96,16 @@ void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max) {
     return;
   }
   if (exchange.validating() && static_cast<int>(value.size()) > max) {
-    char prompt[64];
-    std::snprintf(prompt, sizeof prompt, "Please enter no more than %d characters.", max);
-    exchange.fail(prompt);
+    exchange.fail(format_text("Please enter no more than %d characters.", max).c_str());
   }
 }
 
 void DDV_MinMaxInt(DataExchange& exchange, int32_t value, int32_t minimum, int32_t maximum) {
   if (exchange.failed() || !exchange.validating()) return;
   if (value < minimum || value > maximum) {
-    char prompt[64];
-    std::snprintf(prompt, sizeof prompt, "Please enter an integer between %d and %d.",
-                  static_cast<int>(minimum), static_cast<int>(maximum));
-    exchange.fail(prompt);
+    exchange.fail(format_text("Please enter an integer between %d and %d.",
+                              static_cast<int>(minimum), static_cast<int>(maximum))
+                      .c_str());
   }
 }
 

@@ -1,10 +1,10 @@
 // Validation of an entry found in the configuration store: the checks run in a fixed order
 // and the first problem found is shown to the user in one warning box.
-#include <cstdio>
 #include <string>
 
 #include "boards/board_inventory.h"
 #include "contract/host_contract.h"
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "entries/entry_defaults.h"
@@ -20,7 +20,6 @@ namespace brisel {
 namespace {
 
 enum : int {
-  kCaptionSize = 256,
   kNameTextSize = 32,
   kVisaIntfTypeTextSize = 5,
   kDriverValueTextSize = 256,
@@ -32,9 +31,8 @@ constexpr const char* kDriverValues[] = {
     "BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay",
 };
 
-// Shows the text formatted in the message buffer under the caption.
-void warn(ModuleContext& context, const char* caption) {
-  context.platform.user.message_box(nullptr, context.message_buffer, caption, kBoxTaskModalWarning);
+void warn(ModuleContext& context, const Message& warning) {
+  show_message(context.platform.user, warning, kBoxTaskModalWarning);
 }
 
 // The board a stored BoardNumber names as validation reads it; kNoBoardNamed when there is
@@ -56,33 +54,32 @@ int reject(ModuleContext& context, const char* key) {
   return 0;
 }
 
-int reject_with(ModuleContext& context, const char* key, const char* caption) {
-  warn(context, caption);
+int reject_with(ModuleContext& context, const char* key, const Message& warning) {
+  warn(context, warning);
   return reject(context, key);
 }
 
 // A driver value that must be present is missing.
 int reject_missing(ModuleContext& context, const char* key, const char* name, const char* value) {
-  std::snprintf(context.message_buffer, kMessageBufferSize,
-                "The '%s' interface entry is invalid.  The '%s' entry in the registry is "
-                "missing.  Delete this interface and re-add it.  ",
-                name, value);
-  char caption[kCaptionSize];
-  std::snprintf(caption, sizeof caption, "Missing %s Entry", value);
-  return reject_with(context, key, caption);
+  const Message warning{
+      format_text("Missing %s Entry", value),
+      format_text("The '%s' interface entry is invalid.  The '%s' entry in the registry is "
+                  "missing.  Delete this interface and re-add it.  ",
+                  name, value)};
+  return reject_with(context, key, warning);
 }
 
-void format_name_conflict(ModuleContext& context, const char* name, char* caption) {
-  std::snprintf(context.message_buffer, kMessageBufferSize,
-                "The interface name %s is already being used by another interface.  Please "
-                "edit or remove an interface entry to correct the problem. ",
-                name);
-  std::snprintf(caption, kCaptionSize, "%s - Name Conflict", name);
+Message name_conflict_warning(const char* name) {
+  return Message{
+      format_text("%s - Name Conflict", name),
+      format_text("The interface name %s is already being used by another interface.  Please "
+                  "edit or remove an interface entry to correct the problem. ",
+                  name)};
 }
 
 // Fills a missing VISA name with the lowest free "GPIB%d" and a missing type with "GPIB".
-// False, with the conflict formatted, when the stored VISA name is in use.
-bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
+// False, with the conflict's warning, when the stored VISA name is in use.
+bool check_visa_values(ModuleContext& context, const char* key, Message& conflict) {
   const UtilityView store = utility(context);
   char visa_name[kNameTextSize];
   read_entry_text(context, key, "VISAName", visa_name, sizeof visa_name);
@@ -95,7 +92,7 @@ bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
     store.set_entry_string(key, "VISAName", visa_name);
   }
   if (store.visa_name_is_available(visa_name) == 0) {
-    format_name_conflict(context, visa_name, caption);
+    conflict = name_conflict_warning(visa_name);
     return false;
   }
 
@@ -109,13 +106,12 @@ bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
 }  // namespace
 
 void report_invalid_entry(ModuleContext& context, const char* name) {
-  char caption[kCaptionSize];
-  std::snprintf(context.message_buffer, kMessageBufferSize,
-                "An invalid interface configuration entry was found in the registry for %s.  "
-                "Please edit or remove this entry to correct the problem. ",
-                name);
-  std::snprintf(caption, sizeof caption, "%s - Invalid Entry", name);
-  warn(context, caption);
+  const Message warning{
+      format_text("%s - Invalid Entry", name),
+      format_text("An invalid interface configuration entry was found in the registry for %s.  "
+                  "Please edit or remove this entry to correct the problem. ",
+                  name)};
+  warn(context, warning);
 }
 
 int valid_existing_interface_entry(ModuleContext& context, const char* key) {
@@ -127,34 +123,33 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
     return 1;
   }
 
-  char caption[kCaptionSize];
   detected_board_count(context);
 
   char name[kNameTextSize];
   read_entry_text(context, key, "Name", name, sizeof name);
   if (name[0] == '\0') {
-    std::snprintf(context.message_buffer, kMessageBufferSize, "%s",
-                  "No interface name was specified in an interface entry contained in the "
-                  "registry. ");
-    return reject_with(context, key, "Invalid Interface Entry");
+    const Message warning{"Invalid Interface Entry",
+                          "No interface name was specified in an interface entry contained in "
+                          "the registry. "};
+    return reject_with(context, key, warning);
   }
 
   if (store.name_is_valid(name) == 0) {
-    std::snprintf(context.message_buffer, kMessageBufferSize,
-                  "The interface name \"%s\" is not a valid ZERN name. Please edit or remove "
-                  "the interface entry to correct the problem. ",
-                  name);
-    std::snprintf(caption, sizeof caption, "%s - Invalid ZERN Name", name);
-    return reject_with(context, key, caption);
+    const Message warning{
+        format_text("%s - Invalid ZERN Name", name),
+        format_text("The interface name \"%s\" is not a valid ZERN name. Please edit or remove "
+                    "the interface entry to correct the problem. ",
+                    name)};
+    return reject_with(context, key, warning);
   }
 
   if (store.name_is_available(name) == 0) {
-    format_name_conflict(context, name, caption);
-    return reject_with(context, key, caption);
+    return reject_with(context, key, name_conflict_warning(name));
   }
 
-  if (visa_present(context) == 1 && !check_visa_values(context, key, caption)) {
-    return reject_with(context, key, caption);
+  if (visa_present(context) == 1) {
+    Message conflict;
+    if (!check_visa_values(context, key, conflict)) return reject_with(context, key, conflict);
   }
 
   const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
@@ -164,13 +159,13 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   }
 
   if (store.lu_is_available(logical_unit) == 0) {
-    std::snprintf(context.message_buffer, kMessageBufferSize,
-                  "An invalid logical unit number is specified for %s. The logical unit number "
-                  "%ld is already being used by another interface.  Please edit or remove an "
-                  "interface entry to correct the problem.",
-                  name, static_cast<long>(logical_unit));
-    std::snprintf(caption, sizeof caption, "%s - Logical Unit Number Conflict", name);
-    return reject_with(context, key, caption);
+    const Message warning{
+        format_text("%s - Logical Unit Number Conflict", name),
+        format_text("An invalid logical unit number is specified for %s. The logical unit "
+                    "number %ld is already being used by another interface.  Please edit or "
+                    "remove an interface entry to correct the problem.",
+                    name, static_cast<long>(logical_unit))};
+    return reject_with(context, key, warning);
   }
 
   // Only presence is tested here; the contents are neither parsed nor range-tested. The
@@ -193,12 +188,12 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
 
   int row = 0;
   if (find_board_row(context, board_number, &row) == 0) {
-    std::snprintf(context.message_buffer, kMessageBufferSize,
-                  "The interface %s with BoardNumber %d is no longer present. Please edit or "
-                  "remove an interface entry to correct the problem.",
-                  name, board_number);
-    std::snprintf(caption, sizeof caption, "%s - BoardNumber %d not found", name, board_number);
-    return reject_with(context, key, caption);
+    const Message warning{
+        format_text("%s - BoardNumber %d not found", name, board_number),
+        format_text("The interface %s with BoardNumber %d is no longer present. Please edit or "
+                    "remove an interface entry to correct the problem.",
+                    name, board_number)};
+    return reject_with(context, key, warning);
   }
 
   // One board, one entry: the first entry accepted for a board keeps it.
@@ -206,14 +201,13 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   if (!holder.empty()) {
     char holder_name[kNameTextSize];
     read_entry_text(context, holder.c_str(), "Name", holder_name, sizeof holder_name);
-    std::snprintf(context.message_buffer, kMessageBufferSize,
-                  "The interface %s is configured for BoardNumber %d, which the interface %s "
-                  "already uses.  Only 1 configuration entry can exist for each interface.  "
-                  "Please remove one of the two interface entries to correct the problem. ",
-                  name, board_number, holder_name);
-    std::snprintf(caption, sizeof caption, "%s - BoardNumber %d already configured", name,
-                  board_number);
-    return reject_with(context, key, caption);
+    const Message warning{
+        format_text("%s - BoardNumber %d already configured", name, board_number),
+        format_text("The interface %s is configured for BoardNumber %d, which the interface %s "
+                    "already uses.  Only 1 configuration entry can exist for each interface.  "
+                    "Please remove one of the two interface entries to correct the problem. ",
+                    name, board_number, holder_name)};
+    return reject_with(context, key, warning);
   }
 
   context.boards.table.rows[row].configured = 1;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "boards/board_inventory.h"
+#include "contract/message.h"
 #include "contract/module_context.h"
 #include "plugin/utility_library.h"
 
@@ -11,7 +12,7 @@ namespace brisel {
 void fatal_error(ModuleContext& context, const char* text) {
   User& user = context.platform.user;
   user.beep(kBeepWarning);
-  user.message_box(nullptr, text, kFatalCaption, kBoxTaskModalWarning);
+  show_message(user, Message{kFatalCaption, text}, kBoxTaskModalWarning);
   user.exit_process(1);
 }
 

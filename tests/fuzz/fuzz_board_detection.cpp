@@ -300,22 +300,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (found) check(row == number);
   }
 
-  // The messages: each formed whole in the 2048-byte buffer and shown as formed.
+  // The messages: the list names the present boards, the version message the version read.
   brisel::show_no_boards_message(context);
-  check(text_within(context.message_buffer, sizeof context.message_buffer));
   brisel::show_boards_configured_message(context);
-  check(text_within(context.message_buffer, sizeof context.message_buffer));
-  const std::string configured_text = context.message_buffer;
+  brisel::show_ni_version_message(context);
+  check(fake.user.boxes.size() == 3);
+  const std::string& configured_text = fake.user.boxes[1].text;
   for (int row = 0; row < brisel::kBoardCount; ++row) {
     std::string line = "\t- GPIB" + std::to_string(row) + "\n";
     check((configured_text.find(line) != std::string::npos) == expected[row]);
   }
-  brisel::show_ni_version_message(context);
-  check(text_within(context.message_buffer, sizeof context.message_buffer));
-  check(std::string(context.message_buffer)
-            .find(std::string("version ") + boards.ni_version_text + " of") != std::string::npos);
-  check(fake.user.boxes.size() == 3);
-  check(fake.user.boxes[1].text == configured_text);
-  check(fake.user.boxes[2].text == context.message_buffer);
+  const std::string& version_text = fake.user.boxes[2].text;
+  check(version_text.find(std::string("version ") + boards.ni_version_text + " of") !=
+        std::string::npos);
   return 0;
 }

@@ -116,6 +116,12 @@ bool within(const char* text, size_t size) {
   return std::memchr(text, '\0', size) != nullptr;
 }
 
+// A validation warning: task-modal, without an owner window (fuzz_host_session checks the
+// texts themselves).
+bool validation_warning(const brisel::fakes::FakeUser::Box& box) {
+  return box.owner == nullptr && box.style == 0x2030u && !box.caption.empty() && !box.text.empty();
+}
+
 void check_terminated(const InterfaceRecord& record) {
   check(within(record.name, sizeof record.name));
   check(within(record.visaName, sizeof record.visaName));
@@ -233,7 +239,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool known = accepted.count(key) != 0;
         const int result = brisel::valid_existing_interface_entry(context, key.c_str());
         check(result == 0 || result == 1);
-        check(within(context.message_buffer, sizeof context.message_buffer));
         if (known) {  // accepted again, and nothing else
           check(result == 1);
           check(reservations(store) == before && marks(context) == marks_before);
@@ -251,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(reservations(store) == before);
           if (!faulty) check(marks(context) == expected);
           check(bench.fake.user.boxes.size() == boxes_before + 1);
-          check(bench.fake.user.boxes.back().text == context.message_buffer);
+          check(validation_warning(bench.fake.user.boxes.back()));
           check(store.changes().back() == "set_entry_state(" + key + ", nigpib, 0)");
         } else if (!faulty) {
           check(bench.fake.user.boxes.size() == boxes_before);

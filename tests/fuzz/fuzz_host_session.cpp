@@ -713,15 +713,13 @@ struct Session {
   }
 
   // --- Checks ----------------------------------------------------------------------------
-  // Every box shown since the counts given is documented; the shared message buffer is
-  // terminated.
+  // Every box shown since the counts given is documented.
   void check_boxes(size_t host_boxes_before) {
     const auto& boxes = fake.user.boxes;
     for (size_t i = host_boxes_before; i < boxes.size(); ++i) {
       require(boxes[i].owner == nullptr);
       require(documented(kHostBoxes, boxes[i].caption, boxes[i].text, boxes[i].style));
     }
-    require(terminated(context().message_buffer, sizeof context().message_buffer));
   }
   void check_dialog_boxes(const FakeDialogView& dialog, size_t before) {
     for (size_t i = before; i < dialog.boxes.size(); ++i) {

@@ -37,7 +37,6 @@ TEST_F(BoardMessagesTest, NoBoardsMessageNamesTheWholeDescription) {
   EXPECT_EQ(box.caption, "No  GPIB\tGPIB Using NI-488.2 Interfaces Found");
   EXPECT_EQ(box.style, 0x2000u);
   EXPECT_EQ(box.owner, nullptr);
-  EXPECT_EQ(std::string(context().message_buffer), text);  // formed in the shared buffer
   EXPECT_TRUE(fake.user.beeps.empty());
 }
 
@@ -58,7 +57,6 @@ TEST_F(BoardMessagesTest, ConfiguredMessageListsEveryPresentBoardInOrder) {
   EXPECT_EQ(box.caption, "Found  GPIB\tGPIB Using NI-488.2 Interfaces Already Configured");
   EXPECT_EQ(box.style, 0x2000u);
   EXPECT_EQ(box.owner, nullptr);
-  EXPECT_EQ(box.text, context().message_buffer);
 }
 
 TEST_F(BoardMessagesTest, ConfiguredMessageHoldsTenBoardsWhole) {
