@@ -38,7 +38,8 @@ inline constexpr char kUnusedParam[] = "NotUsed";
 inline constexpr int kUnusedParamPosition = 3;
 inline constexpr int kNotAParam = -1;
 
-// The type is read as its first four characters only.
+// A text read whole; the type is read as its first four characters only.
+inline constexpr int kReadWhole = 0;
 inline constexpr int kVisaIntfTypeReadSize = 5;
 
 enum class ValueKind {
@@ -49,31 +50,34 @@ enum class ValueKind {
   kDriverName,   // the driver's name, kDriverName; not in the record
 };
 
+// Validation rejects an entry without a required value as missing ("Missing <name> Entry"),
+// in table order; the board number is checked after the others, as its reading picks the
+// board.
+enum class Presence { kOptional, kRequired };
+
 enum class ValueWrite {
   kAlways,
   kIfChanged,  // only when the stored text differs
 };
 
 struct EntryValue {
-  const char* name;
-  ValueKind kind;
-  // kText: the record's field and its size. An entry without the text is unusable; read_size
-  // 0 reads it whole (a longer stored text makes the entry unusable, never cut), another
-  // size cuts it.
-  char* (*text)(InterfaceRecord&);
-  const char* (*stored_text)(const InterfaceRecord&);
-  int text_size;
-  int read_size;
+  const char* name = nullptr;
+  ValueKind kind = ValueKind::kDriverName;
+  // kText: the record's field and its size. An entry without the text is unusable;
+  // kReadWhole reads it whole (a longer stored text makes the entry unusable, never cut),
+  // another size cuts it.
+  char* (*text)(InterfaceRecord&) = nullptr;
+  const char* (*stored_text)(const InterfaceRecord&) = nullptr;
+  int text_size = 0;
+  int read_size = kReadWhole;
   // Non-null: stored and read only while VISA is installed; otherwise the record holds this.
-  const char* without_visa;
+  const char* without_visa = nullptr;
   // kDecimal, kBoardNumber: the record's number and what a missing value reads as.
-  int32_t InterfaceRecord::*number;
-  int32_t missing;
-  // Validation rejects the entry without it as missing ("Missing <name> Entry"), in table
-  // order; the board number is checked after the others, as its reading picks the board.
-  bool required;
-  ValueWrite write;
-  int param_position;  // its place in PARAMS, or kNotAParam
+  int32_t InterfaceRecord::*number = nullptr;
+  int32_t missing = 0;
+  Presence presence = Presence::kOptional;
+  ValueWrite write = ValueWrite::kAlways;
+  int param_position = kNotAParam;  // its place in PARAMS
 };
 
 template <auto Field>
@@ -88,59 +92,67 @@ const char* stored_record_text(const InterfaceRecord& record) {
 template <auto Field>
 constexpr EntryValue text_value(const char* name, int read_size, const char* without_visa,
                                 ValueWrite write, int param_position) {
-  return {name,
-          ValueKind::kText,
-          &record_text<Field>,
-          &stored_record_text<Field>,
-          static_cast<int>(sizeof(InterfaceRecord{}.*Field)),
-          read_size,
-          without_visa,
-          nullptr,
-          0,
-          false,
-          write,
-          param_position};
+  EntryValue value;
+  value.name = name;
+  value.kind = ValueKind::kText;
+  value.text = &record_text<Field>;
+  value.stored_text = &stored_record_text<Field>;
+  value.text_size = static_cast<int>(sizeof(InterfaceRecord{}.*Field));
+  value.read_size = read_size;
+  value.without_visa = without_visa;
+  value.write = write;
+  value.param_position = param_position;
+  return value;
 }
 
 constexpr EntryValue number_value(const char* name, ValueKind kind,
-                                  int32_t InterfaceRecord::*number, int32_t missing, bool required,
-                                  ValueWrite write, int param_position) {
-  return {name,    kind,   nullptr, nullptr,  0,     0,
-          nullptr, number, missing, required, write, param_position};
+                                  int32_t InterfaceRecord::*number, int32_t missing,
+                                  Presence presence, ValueWrite write, int param_position) {
+  EntryValue value;
+  value.name = name;
+  value.kind = kind;
+  value.number = number;
+  value.missing = missing;
+  value.presence = presence;
+  value.write = write;
+  value.param_position = param_position;
+  return value;
 }
 
 constexpr EntryValue driver_value(const char* name, ValueWrite write, int param_position) {
-  return {name,  ValueKind::kDriverName, nullptr, nullptr, 0, 0, nullptr, nullptr, 0, false,
-          write, param_position};
+  EntryValue value;
+  value.name = name;
+  value.write = write;
+  value.param_position = param_position;
+  return value;
 }
 
-// clang-format off
+// The columns: the value's name, its record field (or kind and number), how it is read
+// (whole, cut; what a missing number reads as), whether validation requires it, how it is
+// written, its place in PARAMS.
 inline constexpr EntryValue kEntryValues[] = {
-    text_value<&InterfaceRecord::name>(kNameValue, 0, nullptr, ValueWrite::kIfChanged, 1),
-    text_value<&InterfaceRecord::visaName>(
-        kVisaNameValue, 0, kNotAvailable, ValueWrite::kAlways, kNotAParam),
-    text_value<&InterfaceRecord::visaIntfType>(
-        kVisaIntfTypeValue, kVisaIntfTypeReadSize, "", ValueWrite::kAlways, kNotAParam),
+    text_value<&InterfaceRecord::name>(kNameValue, kReadWhole, nullptr, ValueWrite::kIfChanged, 1),
+    text_value<&InterfaceRecord::visaName>(kVisaNameValue, kReadWhole, kNotAvailable,
+                                           ValueWrite::kAlways, kNotAParam),
+    text_value<&InterfaceRecord::visaIntfType>(kVisaIntfTypeValue, kVisaIntfTypeReadSize, "",
+                                               ValueWrite::kAlways, kNotAParam),
     // A missing unit is refused by validation as an invalid entry, not as a missing value.
     number_value(kLogicalUnitValue, ValueKind::kDecimal, &InterfaceRecord::logicalUnit,
-                 kMissingLogicalUnit, false, ValueWrite::kIfChanged, 0),
+                 kMissingLogicalUnit, Presence::kOptional, ValueWrite::kIfChanged, 0),
     driver_value(kInterfaceValue, ValueWrite::kIfChanged, 2),
     number_value(kBoardNumberValue, ValueKind::kBoardNumber, &InterfaceRecord::boardNumber,
-                 kMissingBoardNumber, true, ValueWrite::kAlways, 5),
+                 kMissingBoardNumber, Presence::kRequired, ValueWrite::kAlways, 5),
     number_value(kBusAddressValue, ValueKind::kDecimal, &InterfaceRecord::busAddress,
-                 kMissingBusAddress, true, ValueWrite::kAlways, 4),
-    number_value(kSystemControllerValue, ValueKind::kDecimal,
-                 &InterfaceRecord::systemController, kMissingSystemController, true,
-                 ValueWrite::kAlways, 6),
-    number_value(kStartWithRenTrueValue, ValueKind::kDecimal,
-                 &InterfaceRecord::startWithRenTrue, kMissingStartWithRenTrue, true,
-                 ValueWrite::kAlways, 7),
+                 kMissingBusAddress, Presence::kRequired, ValueWrite::kAlways, 4),
+    number_value(kSystemControllerValue, ValueKind::kDecimal, &InterfaceRecord::systemController,
+                 kMissingSystemController, Presence::kRequired, ValueWrite::kAlways, 6),
+    number_value(kStartWithRenTrueValue, ValueKind::kDecimal, &InterfaceRecord::startWithRenTrue,
+                 kMissingStartWithRenTrue, Presence::kRequired, ValueWrite::kAlways, 7),
     number_value(kIopenTimeoutValue, ValueKind::kDecimal, &InterfaceRecord::iopenTimeout,
-                 kMissingIopenTimeout, true, ValueWrite::kAlways, 8),
+                 kMissingIopenTimeout, Presence::kRequired, ValueWrite::kAlways, 8),
     number_value(kIrqLoopDelayValue, ValueKind::kDecimal, &InterfaceRecord::irqLoopDelay,
-                 kMissingIrqLoopDelay, true, ValueWrite::kAlways, 9),
+                 kMissingIrqLoopDelay, Presence::kRequired, ValueWrite::kAlways, 9),
 };
-// clang-format on
 
 inline constexpr int kEntryValueCount = static_cast<int>(std::size(kEntryValues));
 

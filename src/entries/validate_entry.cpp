@@ -173,7 +173,9 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   // counts as board 0, one too long to read whole makes the entry invalid.
   char text[kDriverValueTextSize];
   for (const EntryValue& value : kEntryValues) {
-    if (!value.required || value.kind == ValueKind::kBoardNumber) continue;
+    const bool checked_here =
+        value.presence == Presence::kRequired && value.kind != ValueKind::kBoardNumber;
+    if (!checked_here) continue;
     read_entry_text(context, key, value.name, text, sizeof text);
     if (text[0] == '\0') return reject_missing(context, key, name, value.name);
   }
