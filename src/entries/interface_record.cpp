@@ -37,11 +37,7 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record, const 
   while (!taken.unit_free(logical_unit)) ++logical_unit;
   record.logicalUnit = logical_unit;
 
-  record.busAddress = kDefaultBusAddress;
-  record.systemController = kDefaultSystemController;
-  record.startWithRenTrue = kDefaultStartWithRenTrue;
-  record.iopenTimeout = kDefaultIopenTimeout;
-  record.irqLoopDelay = kDefaultIrqLoopDelay;
+  fill_default_settings(record);
 }
 
 InterfaceRow format_interface_row(const char* visa_name, const char* name) {
