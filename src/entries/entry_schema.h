@@ -4,6 +4,7 @@
 // the values are stored and read in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -55,6 +56,8 @@ enum class ValueKind {
 // board.
 enum class Presence { kOptional, kRequired };
 
+enum class Stored { kAlways, kWithVisa };
+
 enum class ValueWrite {
   kAlways,
   kIfChanged,  // only when the stored text differs
@@ -70,7 +73,9 @@ struct EntryValue {
   const char* (*stored_text)(const InterfaceRecord&) = nullptr;
   int text_size = 0;
   int read_size = kReadWhole;
-  // Non-null: stored and read only while VISA is installed; otherwise the record holds this.
+  // kWithVisa: stored and read only while VISA is installed; otherwise the record holds
+  // without_visa.
+  Stored stored = Stored::kAlways;
   const char* without_visa = nullptr;
   // kDecimal, kBoardNumber: the record's number and what a missing value reads as.
   int32_t InterfaceRecord::*number = nullptr;
@@ -90,8 +95,8 @@ const char* stored_record_text(const InterfaceRecord& record) {
 }
 
 template <auto Field>
-constexpr EntryValue text_value(const char* name, int read_size, const char* without_visa,
-                                ValueWrite write, int param_position) {
+constexpr EntryValue text_value(const char* name, int read_size, Stored stored,
+                                const char* without_visa, ValueWrite write, int param_position) {
   EntryValue value;
   value.name = name;
   value.kind = ValueKind::kText;
@@ -99,6 +104,7 @@ constexpr EntryValue text_value(const char* name, int read_size, const char* wit
   value.stored_text = &stored_record_text<Field>;
   value.text_size = static_cast<int>(sizeof(InterfaceRecord{}.*Field));
   value.read_size = read_size;
+  value.stored = stored;
   value.without_visa = without_visa;
   value.write = write;
   value.param_position = param_position;
@@ -131,11 +137,13 @@ constexpr EntryValue driver_value(const char* name, ValueWrite write, int param_
 // (whole, cut; what a missing number reads as), whether validation requires it, how it is
 // written, its place in PARAMS.
 inline constexpr EntryValue kEntryValues[] = {
-    text_value<&InterfaceRecord::name>(kNameValue, kReadWhole, nullptr, ValueWrite::kIfChanged, 1),
-    text_value<&InterfaceRecord::visaName>(kVisaNameValue, kReadWhole, kNotAvailable,
-                                           ValueWrite::kAlways, kNotAParam),
-    text_value<&InterfaceRecord::visaIntfType>(kVisaIntfTypeValue, kVisaIntfTypeReadSize, "",
-                                               ValueWrite::kAlways, kNotAParam),
+    text_value<&InterfaceRecord::name>(kNameValue, kReadWhole, Stored::kAlways, nullptr,
+                                       ValueWrite::kIfChanged, 1),
+    text_value<&InterfaceRecord::visaName>(kVisaNameValue, kReadWhole, Stored::kWithVisa,
+                                           kNotAvailable, ValueWrite::kAlways, kNotAParam),
+    text_value<&InterfaceRecord::visaIntfType>(kVisaIntfTypeValue, kVisaIntfTypeReadSize,
+                                               Stored::kWithVisa, "", ValueWrite::kAlways,
+                                               kNotAParam),
     // A missing unit is refused by validation as an invalid entry, not as a missing value.
     number_value(kLogicalUnitValue, ValueKind::kDecimal, &InterfaceRecord::logicalUnit,
                  kMissingLogicalUnit, Presence::kOptional, ValueWrite::kIfChanged, 0),
@@ -157,36 +165,35 @@ inline constexpr EntryValue kEntryValues[] = {
 inline constexpr int kEntryValueCount = static_cast<int>(std::size(kEntryValues));
 
 // The number of places in PARAMS: the values listed and the unused place.
-inline constexpr int kParamCount = [] {
+template <std::size_t N>
+constexpr int param_count(const EntryValue (&values)[N]) {
   int count = 1;
-  for (const EntryValue& value : kEntryValues) count += value.param_position != kNotAParam;
+  for (const EntryValue& value : values) count += value.param_position != kNotAParam;
   return count;
-}();
+}
+inline constexpr int kParamCount = param_count(kEntryValues);
 
-// PARAMS names each place once: every position from 0 to kParamCount - 1 is the unused
-// place or exactly one value's.
-inline constexpr bool params_are_places() {
-  for (int place = 0; place < kParamCount; ++place) {
+// What the reading and the storing rely on in a table: PARAMS names each place once (every
+// position from 0 to the count less one is the unused place or exactly one value's); the
+// values stored only with VISA follow one another (one sync of the VISA entry follows the
+// last of them); a text read cut is read into its field.
+template <std::size_t N>
+constexpr bool entry_table_sound(const EntryValue (&values)[N]) {
+  for (int place = 0; place < param_count(values); ++place) {
     int holders = place == kUnusedParamPosition ? 1 : 0;
-    for (const EntryValue& value : kEntryValues) holders += value.param_position == place;
+    for (const EntryValue& value : values) holders += value.param_position == place;
     if (holders != 1) return false;
   }
-  return true;
-}
-static_assert(params_are_places(), "each place of PARAMS is held once");
-
-// The values stored only with VISA follow one another: one sync of the VISA entry follows
-// the last of them.
-inline constexpr bool visa_values_adjoin() {
-  int runs = 0;
-  bool previous = false;
-  for (const EntryValue& value : kEntryValues) {
-    const bool with_visa = value.without_visa != nullptr;
-    runs += with_visa && !previous;
-    previous = with_visa;
+  int visa_runs = 0;
+  bool previous_with_visa = false;
+  for (const EntryValue& value : values) {
+    const bool with_visa = value.stored == Stored::kWithVisa;
+    visa_runs += with_visa && !previous_with_visa;
+    previous_with_visa = with_visa;
+    if (value.read_size > value.text_size) return false;
   }
-  return runs <= 1;
+  return visa_runs <= 1;
 }
-static_assert(visa_values_adjoin(), "the VISA values adjoin");
+static_assert(entry_table_sound(kEntryValues), "the entry table is sound");
 
 }  // namespace brisel

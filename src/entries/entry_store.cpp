@@ -53,7 +53,7 @@ void read_text(const UtilityView& store, const char* key, const char* value, cha
 bool read_text_value(const UtilityView& store, const char* key, const EntryValue& value,
                      InterfaceRecord& record) {
   char* field = value.text(record);
-  if (value.read_size != 0) {
+  if (value.read_size != kReadWhole) {
     read_text(store, key, value.name, field, value.read_size);
     return field[0] != '\0';
   }
@@ -120,7 +120,7 @@ void store_entry_values(ModuleContext& context, const char* key, const Interface
   const bool with_visa = visa_present(context) != 0;
   for (int index = 0; index < kEntryValueCount; ++index) {
     const EntryValue& value = kEntryValues[index];
-    if (value.without_visa == nullptr) {
+    if (value.stored == Stored::kAlways) {
       write_value(store, key, value, record);
       continue;
     }
@@ -128,7 +128,7 @@ void store_entry_values(ModuleContext& context, const char* key, const Interface
     write_value(store, key, value, record);
     // The VISA entry follows the last VISA value.
     const bool last_visa_value =
-        index + 1 == kEntryValueCount || kEntryValues[index + 1].without_visa == nullptr;
+        index + 1 == kEntryValueCount || kEntryValues[index + 1].stored == Stored::kAlways;
     if (last_visa_value) store.sync_visa_entry(0, key);
   }
   store_export_flags(context, key);
@@ -170,7 +170,7 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
   for (const EntryValue& value : kEntryValues) {
     switch (value.kind) {
       case ValueKind::kText:
-        if (value.without_visa != nullptr && !with_visa) {
+        if (value.stored == Stored::kWithVisa && !with_visa) {
           std::snprintf(value.text(record), value.text_size, "%s", value.without_visa);
         } else if (!read_text_value(store, key, value, record)) {
           return 0;

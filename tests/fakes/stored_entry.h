@@ -24,7 +24,7 @@ inline EntryTexts whole_entry(const std::string& name = "gpib0",
   fill_default_settings(settings);
   EntryTexts texts;
   for (const EntryValue& value : kEntryValues) {
-    if (value.without_visa != nullptr && visa_name.empty()) continue;
+    if (value.stored == Stored::kWithVisa && visa_name.empty()) continue;
     const std::string value_name = value.name;
     if (value_name == kNameValue) {
       texts[value_name] = name;
