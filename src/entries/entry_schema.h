@@ -64,24 +64,25 @@ enum class ValueWrite {
 };
 
 struct EntryValue {
+  // Pointers first, numbers after: the table's rows carry no padding.
   const char* name = nullptr;
-  ValueKind kind = ValueKind::kDriverName;
-  // kText: the record's field and its size. An entry without the text is unusable;
-  // kReadWhole reads it whole (a longer stored text makes the entry unusable, never cut),
-  // another size cuts it.
+  // kText: the record's field (its size in text_size). An entry without the text is
+  // unusable; read_size kReadWhole reads it whole (a longer stored text makes the entry
+  // unusable, never cut), another size cuts it.
   char* (*text)(InterfaceRecord&) = nullptr;
   const char* (*stored_text)(const InterfaceRecord&) = nullptr;
-  int text_size = 0;
-  int read_size = kReadWhole;
-  // kWithVisa: stored and read only while VISA is installed; otherwise the record holds
-  // without_visa.
-  Stored stored = Stored::kAlways;
+  // Stored::kWithVisa: stored and read only while VISA is installed; otherwise the record
+  // holds without_visa.
   const char* without_visa = nullptr;
   // kDecimal, kBoardNumber: the record's number and what a missing value reads as.
   int32_t InterfaceRecord::*number = nullptr;
   int32_t missing = 0;
+  ValueKind kind = ValueKind::kDriverName;
+  Stored stored = Stored::kAlways;
   Presence presence = Presence::kOptional;
   ValueWrite write = ValueWrite::kAlways;
+  int text_size = 0;
+  int read_size = kReadWhole;
   int param_position = kNotAParam;  // its place in PARAMS
 };
 
