@@ -75,8 +75,7 @@ void format_name_conflict(ModuleContext& context, const char* name, char* captio
 }
 
 // Fills a missing VISA name with the lowest free VISA name and a missing type with the VISA
-// interface type.
-// False, with the conflict formatted, when the stored VISA name is in use.
+// interface type. False, with the conflict formatted, when the stored VISA name is in use.
 bool check_visa_values(ModuleContext& context, const char* key, char* caption) {
   const UtilityView store = utility(context);
   char visa_name[kVisaNameTextSize];
