@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boards/ni_enumeration.h"
+#include "contract/entry_naming.h"
 #include "contract/host_contract.h"
 #include "contract/message.h"
 #include "contract/module_context.h"
@@ -37,10 +38,6 @@ void lower_case(char* text) {
   for (; *text != '\0'; ++text) {
     if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
   }
-}
-
-void format_board_name(char* name, std::size_t size, int32_t board_number) {
-  std::snprintf(name, size, "GPIB%d", static_cast<int>(board_number));
 }
 
 // The INI file's path in its short form when it has one. False when the base directory is
@@ -97,8 +94,8 @@ int32_t detect_boards(ModuleContext& context) {
   int32_t count = 0;
   char value[kIniValueSize];
   for (int32_t board = 0; board < kBoardCount; ++board) {
-    char key[16];
-    std::snprintf(key, sizeof key, "GPIB%d", static_cast<int>(board));
+    char key[kBoardNameTextSize];
+    format_board_name(key, sizeof key, board);
     read_ini_value(context, path, key, "", value);
     if (std::strncmp(value, "yes", 3) == 0) {
       mark_present(boards.table.rows[board], board);

@@ -1,8 +1,6 @@
 #include "dialogs/config_dialog.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -42,18 +40,6 @@ constexpr char kUnreadableCaption[] = "%s - Interface Cannot Be Read";
 
 constexpr int kVisaRangeMax = 32767;
 
-int32_t clamp_to_int32(long value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
-int32_t number_after_prefix(const std::string& text) {
-  if (text.size() < 4) return 0;
-  errno = 0;
-  return clamp_to_int32(std::strtol(text.c_str() + 4, nullptr, 10));
-}
-
 int32_t as_flag(int32_t value) {
   return value != 0 ? 1 : 0;
 }
@@ -68,15 +54,6 @@ constexpr MessageMapEntry kConfigMessageMap[] = {
 };
 
 }  // namespace
-
-int32_t board_number_of(const std::string& board_name) {
-  if (board_name.compare(0, 4, "GPIB") != 0) return 0;
-  return number_after_prefix(board_name);
-}
-
-int32_t visa_name_number(const std::string& visa_name) {
-  return number_after_prefix(visa_name);
-}
 
 CConfigDialog::CConfigDialog(ModuleContext& context, WindowHandle parent)
     : CDialog(context, kConfigDialogTemplate, parent) {}
@@ -146,8 +123,8 @@ void CConfigDialog::open_existing_entry() {
     view().enable(kIdConfigDefaults, false);
     return;
   }
-  char board_name[16];
-  std::snprintf(board_name, sizeof board_name, "GPIB%d", static_cast<int>(record.boardNumber));
+  char board_name[kBoardNameTextSize];
+  format_board_name(board_name, sizeof board_name, record.boardNumber);
   m_boardName = board_name;
   show_record(record);
   m_editSnapshot = record;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "contract/binary_interface.h"
+#include "contract/entry_naming.h"
 #include "contract/interface_record_data.h"
 #include "contract/message.h"
 #include "dialogs/dialog.h"
@@ -18,22 +19,14 @@ enum : int32_t {
   MODE_NEW = 2,     // opens with defaults (tested by the opening)
 };
 
-enum : int { kMaxNameLength = 31 };
-
 inline constexpr char kConfigTitle[] = "GPIB Using NI-488.2";
-
-// The board number of a board text "GPIB<n>"; 0 when no number follows "GPIB".
-int32_t board_number_of(const std::string& board_name);
-// The number after the first four characters of a VISA name, as strtol reads it in base
-// 10; 0 when the name is shorter or no digits follow. Clamped to 32 bits.
-int32_t visa_name_number(const std::string& visa_name);
 
 class CConfigDialog : public CDialog {
  public:
   CConfigDialog(ModuleContext& context, WindowHandle parent);
   ~CConfigDialog() override;
 
-  std::string m_boardName;  // "GPIB" followed by the board number
+  std::string m_boardName;  // the board's name (format_board_name)
   std::string m_name;
   int32_t m_logicalUnit = 0;
   std::string m_visaName;  // "n/a" while VISA is not installed

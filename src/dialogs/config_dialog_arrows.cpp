@@ -4,6 +4,7 @@
 // address of 31) is OK's to refuse, not every arrow's to prompt for.
 #include <cstdint>
 
+#include "contract/entry_naming.h"
 #include "contract/module_context.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
@@ -64,14 +65,14 @@ void CConfigDialog::step_bus_address(int code) {
 }
 
 // Steps from the number of the VISA name shown, which the bar's range may not reach (a
-// stored GPIB40000); a name without a number, or with a negative one, counts as GPIB0.
+// stored GPIB40000); a name without a number, or with a negative one, counts as number 0.
 void CConfigDialog::step_visa_name(int code) {
   const TakenValues taken(context(), own_key());
   const int32_t shown = visa_name_number(m_visaName);
   const int32_t from = shown > 0 ? shown : 0;
-  char name[32];
+  char name[kVisaNameTextSize];
   auto take_if_free = [&](int32_t number) {
-    format_numbered_name(name, sizeof name, "GPIB", number);
+    format_numbered_name(name, sizeof name, kVisaPrefix, number);
     if (!taken.visa_name_free(name)) return false;
     m_visaName = name;
     keep_visa_number_in_bar(true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contract/entry_naming.h"
 #include "contract/message.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
@@ -10,6 +11,7 @@
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
+#include "entries/entry_schema.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "entries/remembered_entries.h"
@@ -90,7 +92,7 @@ bool CConfigDialog::build_record(InterfaceRecord& record) {
   // A name the field's own limit refused has had its prompt; it is never cut short.
   if (!copy_field(record.name, sizeof record.name, m_name)) return false;
   if (!copy_field(record.visaName, sizeof record.visaName, m_visaName)) return false;
-  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", "GPIB");
+  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", kVisaInterfaceType);
   record.boardNumber = board_number_of(m_boardName);
   record.logicalUnit = m_logicalUnit;
   record.busAddress = m_busAddress;
@@ -164,8 +166,8 @@ void CConfigDialog::refuse_not_stored(const InterfaceRecord& record) {
 // The board cannot be changed here: the box says which entry holds it, the input stays for
 // the user to cancel, or to commit once that entry is removed.
 void CConfigDialog::refuse_board_held(const InterfaceRecord& record, const std::string& holder) {
-  char holder_name[kMaxNameLength + 1];
-  read_entry_text(context(), holder.c_str(), "Name", holder_name, sizeof holder_name);
+  char holder_name[kNameTextSize];
+  read_entry_text(context(), holder.c_str(), kNameValue, holder_name, sizeof holder_name);
   const Message refusal{
       format_text("%s - BoardNumber %d already configured", record.name,
                   static_cast<int>(record.boardNumber)),

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "contract/interface_record_data.h"
+
 namespace brisel {
 
 // A new entry (fill_default_record). Its names and logical unit are the first free ones;
@@ -16,6 +18,15 @@ inline constexpr int32_t kDefaultSystemController = 1;
 inline constexpr int32_t kDefaultStartWithRenTrue = 1;
 inline constexpr int32_t kDefaultIopenTimeout = 10000;
 inline constexpr int32_t kDefaultIrqLoopDelay = 30;
+
+// The settings of a new entry: every field but its names, type, logical unit and board.
+inline void fill_default_settings(InterfaceRecord& record) {
+  record.busAddress = kDefaultBusAddress;
+  record.systemController = kDefaultSystemController;
+  record.startWithRenTrue = kDefaultStartWithRenTrue;
+  record.iopenTimeout = kDefaultIopenTimeout;
+  record.irqLoopDelay = kDefaultIrqLoopDelay;
+}
 
 // A stored entry without the value (read_entry_values, read_board_number).
 // No logical unit: neither reserved nor released, and refused by validation and by OK.

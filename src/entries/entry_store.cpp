@@ -4,12 +4,16 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "boards/board_inventory.h"
+#include "contract/board_table.h"
+#include "contract/entry_naming.h"
 #include "contract/host_contract.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "entries/entry_defaults.h"
+#include "entries/entry_schema.h"
 #include "entries/remembered_entries.h"
 #include "settings/install_settings.h"
 
@@ -17,24 +21,23 @@ namespace brisel {
 
 namespace {
 
-constexpr char kDriverParams[] =
-    "LU,Name,Interface,NotUsed,BusAddress,BoardNumber,SystemController,StartWithRENTrue,"
-    "IopenTimeout,IrqLoopDelay";
-
 // Sizes of the read buffers: the longest text read, plus its NUL.
 enum : int {
   kCompareTextSize = 50,
-  kNameTextSize = 32,
-  kVisaIntfTypeTextSize = 5,
   kDecimalTextSize = 12,
-  // A text one longer than its field holds, so that a longer stored text shows.
-  kWholeNameTextSize = kNameTextSize + 1,
   // The longest "BoardNumber" text read whole, and its buffer with room to see a longer one.
   kLongestBoardNumberText = 255,
   kBoardNumberTextSize = kLongestBoardNumberText + 2,
   // Two defaults for the integer reading of a value that is not text.
   kNoReadingFirst = 0,
   kNoReadingSecond = 1,
+  // Room for the longest text field and one character more, so that a longer text shows.
+  kWholeTextSize =
+      [] {
+        int size = 0;
+        for (const EntryValue& value : kEntryValues) size = std::max(size, value.text_size);
+        return size + 1;
+      }(),
 };
 
 void read_text(const UtilityView& store, const char* key, const char* value, char* buffer,
@@ -44,20 +47,22 @@ void read_text(const UtilityView& store, const char* key, const char* value, cha
   buffer[size - 1] = '\0';
 }
 
-// Reads a name into its record field; false when the stored text is longer than the field
-// holds (it is then never shown cut, nor written back cut).
-bool read_whole_name(const UtilityView& store, const char* key, const char* value, char* field) {
-  char text[kWholeNameTextSize];
-  read_text(store, key, value, text, sizeof text);
-  if (std::strlen(text) >= kNameTextSize) return false;
-  std::memcpy(field, text, std::strlen(text) + 1);
-  return true;
-}
-
-void write_decimal(const UtilityView& store, const char* key, const char* value, int32_t number) {
-  char text[kDecimalTextSize];
-  std::snprintf(text, sizeof text, "%d", number);
-  store.set_entry_string(key, value, text);
+// Reads a text value into its record field, whole or cut as the table says; false when it
+// is missing, or longer than the field holds where it is read whole (it is then never shown
+// cut, nor written back cut).
+bool read_text_value(const UtilityView& store, const char* key, const EntryValue& value,
+                     InterfaceRecord& record) {
+  char* field = value.text(record);
+  if (value.read_size != kReadWhole) {
+    read_text(store, key, value.name, field, value.read_size);
+    return field[0] != '\0';
+  }
+  char text[kWholeTextSize];
+  read_text(store, key, value.name, text, value.text_size + 1);
+  const std::size_t length = std::strlen(text);
+  if (length >= static_cast<std::size_t>(value.text_size)) return false;
+  std::memcpy(field, text, length + 1);
+  return length != 0;
 }
 
 // Writes the value only when its stored text differs.
@@ -66,6 +71,36 @@ void write_if_changed(const UtilityView& store, const char* key, const char* val
   char stored[kCompareTextSize];
   read_text(store, key, value, stored, sizeof stored);
   if (std::strcmp(stored, text) != 0) store.set_entry_string(key, value, text);
+}
+
+void write_value(const UtilityView& store, const char* key, const EntryValue& value,
+                 const InterfaceRecord& record) {
+  char decimal[kDecimalTextSize];
+  const char* text = kDriverName;
+  if (value.kind == ValueKind::kText) {
+    text = value.stored_text(record);
+  } else if (value.kind != ValueKind::kDriverName) {
+    std::snprintf(decimal, sizeof decimal, "%d", record.*value.number);
+    text = decimal;
+  }
+  if (value.write == ValueWrite::kIfChanged) {
+    write_if_changed(store, key, value.name, text);
+  } else {
+    store.set_entry_string(key, value.name, text);
+  }
+}
+
+// The PARAMS text: the places' names in order, separated by commas.
+std::string driver_params_text() {
+  std::string text;
+  for (int place = 0; place < kParamCount; ++place) {
+    if (place != 0) text += ',';
+    if (place == kUnusedParamPosition) text += kUnusedParam;
+    for (const EntryValue& value : kEntryValues) {
+      if (value.param_position == place) text += value.name;
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -82,32 +117,29 @@ void write_entry_values(ModuleContext& context, const char* key, const Interface
 
 void store_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record) {
   const UtilityView store = utility(context);
-
-  write_if_changed(store, key, "Name", record.name);
-
-  if (visa_present(context) != 0) {
-    store.set_entry_string(key, "VISAName", record.visaName);
-    store.set_entry_string(key, "VISAIntfType", record.visaIntfType);
-    store.sync_visa_entry(0, key);
+  const bool with_visa = visa_present(context) != 0;
+  for (int index = 0; index < kEntryValueCount; ++index) {
+    const EntryValue& value = kEntryValues[index];
+    if (value.stored == Stored::kAlways) {
+      write_value(store, key, value, record);
+      continue;
+    }
+    if (!with_visa) continue;
+    write_value(store, key, value, record);
+    // The VISA entry follows the last VISA value.
+    const bool last_visa_value =
+        index + 1 == kEntryValueCount || kEntryValues[index + 1].stored == Stored::kAlways;
+    if (last_visa_value) store.sync_visa_entry(0, key);
   }
+  store_export_flags(context, key);
+}
 
-  char lu_text[kDecimalTextSize];
-  std::snprintf(lu_text, sizeof lu_text, "%d", record.logicalUnit);
-  write_if_changed(store, key, "LU", lu_text);
-
-  write_if_changed(store, key, "Interface", kDriverName);
-
-  write_decimal(store, key, "BoardNumber", record.boardNumber);
-  write_decimal(store, key, "BusAddress", record.busAddress);
-  write_decimal(store, key, "SystemController", record.systemController);
-  write_decimal(store, key, "StartWithRENTrue", record.startWithRenTrue);
-  write_decimal(store, key, "IopenTimeout", record.iopenTimeout);
-  write_decimal(store, key, "IrqLoopDelay", record.irqLoopDelay);
-
+void store_export_flags(ModuleContext& context, const char* key) {
+  const UtilityView store = utility(context);
   const uint8_t enable_export =
-      static_cast<uint8_t>(store.get_entry_int(key, "EnableExport", 0) & 0xFF);
-  store.set_entry_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
-  store.set_entry_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
+      static_cast<uint8_t>(store.get_entry_int(key, kEnableExportValue, 0) & 0xFF);
+  store.set_entry_value(key, kEnableExportValue, kRegistryBinaryType, &enable_export, 1);
+  store.set_entry_value(key, kEnablePassportMappingValue, kRegistryBinaryType, nullptr, 0);
 }
 
 int create_entry_for_record(ModuleContext& context, const InterfaceRecord& record,
@@ -134,32 +166,31 @@ int create_entry_for_record(ModuleContext& context, const InterfaceRecord& recor
 
 int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& record) {
   const UtilityView store = utility(context);
-
-  if (!read_whole_name(store, key, "Name", record.name)) return 0;
-  if (record.name[0] == '\0') return 0;
-
-  if (visa_present(context) != 0) {
-    if (!read_whole_name(store, key, "VISAName", record.visaName)) return 0;
-    if (record.visaName[0] == '\0') return 0;
-    read_text(store, key, "VISAIntfType", record.visaIntfType, kVisaIntfTypeTextSize);
-    if (record.visaIntfType[0] == '\0') return 0;
-  } else {
-    std::snprintf(record.visaName, sizeof record.visaName, "%s", kNotAvailable);
-    record.visaIntfType[0] = '\0';
+  const bool with_visa = visa_present(context) != 0;
+  for (const EntryValue& value : kEntryValues) {
+    switch (value.kind) {
+      case ValueKind::kText:
+        if (value.stored == Stored::kWithVisa && !with_visa) {
+          std::snprintf(value.text(record), value.text_size, "%s", value.without_visa);
+        } else if (!read_text_value(store, key, value, record)) {
+          return 0;
+        }
+        break;
+      case ValueKind::kDecimal:
+        record.*value.number = store.get_entry_int(key, value.name, value.missing);
+        break;
+      case ValueKind::kBoardNumber:
+        // Read as validation and delete read it; missing or without digits it is board 0.
+        if (read_board_number(context, key, &(record.*value.number)) ==
+            BoardNumberReading::kTooLong) {
+          return 0;
+        }
+        if (record.*value.number < 0 || record.*value.number >= kBoardCount) return 0;
+        break;
+      case ValueKind::kDriverName:
+        break;
+    }
   }
-
-  record.logicalUnit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
-  // Read as validation and delete read it; missing or without digits it is board 0.
-  if (read_board_number(context, key, &record.boardNumber) == BoardNumberReading::kTooLong) {
-    return 0;
-  }
-  if (record.boardNumber < 0 || record.boardNumber > 9) return 0;
-
-  record.busAddress = store.get_entry_int(key, "BusAddress", kMissingBusAddress);
-  record.systemController = store.get_entry_int(key, "SystemController", kMissingSystemController);
-  record.startWithRenTrue = store.get_entry_int(key, "StartWithRENTrue", kMissingStartWithRenTrue);
-  record.iopenTimeout = store.get_entry_int(key, "IopenTimeout", kMissingIopenTimeout);
-  record.irqLoopDelay = store.get_entry_int(key, "IrqLoopDelay", kMissingIrqLoopDelay);
   return 1;
 }
 
@@ -169,31 +200,31 @@ int read_entry_values(ModuleContext& context, const char* key, InterfaceRecord& 
 // checks; kMissingLogicalUnit stands for a missing unit and is neither reserved nor released.
 void reserve_entry_names(ModuleContext& context, const char* key) {
   const UtilityView store = utility(context);
-  char text[kNameTextSize];
+  char name[kNameTextSize];
+  read_text(store, key, kNameValue, name, sizeof name);
+  if (name[0] == '\0') return;
+  store.reserve_name(name);
 
-  read_text(store, key, "Name", text, sizeof text);
-  if (text[0] == '\0') return;
-  store.reserve_name(text);
+  char visa_name[kVisaNameTextSize];
+  read_text(store, key, kVisaNameValue, visa_name, sizeof visa_name);
+  if (visa_name[0] != '\0') store.reserve_visa_name(visa_name);
 
-  read_text(store, key, "VISAName", text, sizeof text);
-  if (text[0] != '\0') store.reserve_visa_name(text);
-
-  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  const int logical_unit = store.get_entry_int(key, kLogicalUnitValue, kMissingLogicalUnit);
   if (logical_unit != kMissingLogicalUnit) store.reserve_lu(logical_unit);
 }
 
 void release_entry_names(ModuleContext& context, const char* key) {
   const UtilityView store = utility(context);
-  char text[kNameTextSize];
+  char name[kNameTextSize];
+  read_text(store, key, kNameValue, name, sizeof name);
+  if (name[0] == '\0') return;
+  store.release_name(name);
 
-  read_text(store, key, "Name", text, sizeof text);
-  if (text[0] == '\0') return;
-  store.release_name(text);
+  char visa_name[kVisaNameTextSize];
+  read_text(store, key, kVisaNameValue, visa_name, sizeof visa_name);
+  if (visa_name[0] != '\0') store.release_visa_name(visa_name);
 
-  read_text(store, key, "VISAName", text, sizeof text);
-  if (text[0] != '\0') store.release_visa_name(text);
-
-  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  const int logical_unit = store.get_entry_int(key, kLogicalUnitValue, kMissingLogicalUnit);
   if (logical_unit != kMissingLogicalUnit) store.release_lu(logical_unit);
 }
 
@@ -220,13 +251,13 @@ BoardNumberReading read_board_number(ModuleContext& context, const char* key,
   *board_number = kMissingBoardNumber;
   char text[kBoardNumberTextSize];
   const UtilityView store = utility(context);
-  read_text(store, key, "BoardNumber", text, sizeof text);
+  read_text(store, key, kBoardNumberValue, text, sizeof text);
   if (text[0] == '\0') {
     // No text: a value of another type (a copied store may hold a binary one) is the
     // library's integer reading, as the logical unit is. The library answers the default
     // only for a value it cannot read, so two defaults tell a reading from none.
-    const int first = store.get_entry_int(key, "BoardNumber", kNoReadingFirst);
-    const int second = store.get_entry_int(key, "BoardNumber", kNoReadingSecond);
+    const int first = store.get_entry_int(key, kBoardNumberValue, kNoReadingFirst);
+    const int second = store.get_entry_int(key, kBoardNumberValue, kNoReadingSecond);
     if (first != second) return BoardNumberReading::kMissing;
     *board_number = first;
     return BoardNumberReading::kNumber;
@@ -237,11 +268,11 @@ BoardNumberReading read_board_number(ModuleContext& context, const char* key,
 }
 
 void register_driver_alias(ModuleContext& context) {
-  utility(context).set_entry_string("Aliases", kDriverName, kDriverName);
+  utility(context).set_entry_string(kAliasesEntry, kDriverName, kDriverName);
 }
 
 void register_driver_params(ModuleContext& context) {
-  utility(context).set_entry_string("PARAMS", kDriverName, kDriverParams);
+  utility(context).set_entry_string(kParamsEntry, kDriverName, driver_params_text().c_str());
 }
 
 }  // namespace brisel

@@ -21,6 +21,9 @@ void write_entry_values(ModuleContext& context, const char* key, const Interface
 // Stores the record as write_entry_values does, without the reservation pass: for an entry
 // that validation is to accept or reject next.
 void store_entry_values(ModuleContext& context, const char* key, const InterfaceRecord& record);
+// The suite's flags of an entry: EnableExport kept as its low byte, binary; an empty
+// EnablePassportMapping.
+void store_export_flags(ModuleContext& context, const char* key);
 int create_entry_for_record(ModuleContext& context, const InterfaceRecord& record,
                             EntryHandle* handle);
 // 0 when the entry is unusable: a name, VISA name or type missing, a name or VISA name longer

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contract/entry_naming.h"
 #include "contract/module_context.h"
 #include "entries/entry_defaults.h"
 #include "entries/numbered_name.h"
@@ -10,13 +11,6 @@
 #include "settings/install_settings.h"
 
 namespace brisel {
-
-namespace {
-
-constexpr char kZernPrefix[] = "gpib";
-constexpr char kVisaPrefix[] = "GPIB";
-
-}  // namespace
 
 void fill_default_record(ModuleContext& context, InterfaceRecord& record, const char* own_key) {
   const TakenValues taken(context, own_key);
@@ -27,7 +21,7 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record, const 
   char name[sizeof record.name];
   char visa_name[sizeof record.visaName];
   for (;; ++number) {
-    format_numbered_name(name, sizeof name, kZernPrefix, number);
+    format_numbered_name(name, sizeof name, kNamePrefix, number);
     if (!taken.name_free(name)) continue;
     format_numbered_name(visa_name, sizeof visa_name, kVisaPrefix, number);
     if (taken.visa_name_free(visa_name)) break;
@@ -36,18 +30,14 @@ void fill_default_record(ModuleContext& context, InterfaceRecord& record, const 
 
   std::snprintf(record.name, sizeof record.name, "%s", name);
   std::snprintf(record.visaName, sizeof record.visaName, "%s", visa_name);
-  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", kVisaPrefix);
+  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", kVisaInterfaceType);
 
   // The logical unit search starts from the number the names settled on, not the board's.
   int32_t logical_unit = number + kFirstLogicalUnit;
   while (!taken.unit_free(logical_unit)) ++logical_unit;
   record.logicalUnit = logical_unit;
 
-  record.busAddress = kDefaultBusAddress;
-  record.systemController = kDefaultSystemController;
-  record.startWithRenTrue = kDefaultStartWithRenTrue;
-  record.iopenTimeout = kDefaultIopenTimeout;
-  record.irqLoopDelay = kDefaultIrqLoopDelay;
+  fill_default_settings(record);
 }
 
 InterfaceRow format_interface_row(const char* visa_name, const char* name) {

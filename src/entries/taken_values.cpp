@@ -1,17 +1,13 @@
 #include "entries/taken_values.h"
 
+#include "contract/entry_naming.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "entries/entry_defaults.h"
+#include "entries/entry_schema.h"
 #include "entries/entry_store.h"
 
 namespace brisel {
-
-namespace {
-
-enum : int { kNameTextSize = 32 };
-
-}  // namespace
 
 TakenValues::TakenValues(ModuleContext& context, const char* own_key) : context_(context) {
   const EntryKeyLess less;
@@ -20,12 +16,14 @@ TakenValues::TakenValues(ModuleContext& context, const char* own_key) : context_
     const std::string& key = rejected.first;
     if (own_key != nullptr && !less(key, own_key) && !less(own_key, key)) continue;
     // Read as validation reads them.
-    char text[kNameTextSize];
-    read_entry_text(context, key.c_str(), "Name", text, sizeof text);
-    if (text[0] != '\0') names_.insert(text);
-    read_entry_text(context, key.c_str(), "VISAName", text, sizeof text);
-    if (text[0] != '\0') visa_names_.insert(text);
-    const int logical_unit = store.get_entry_int(key.c_str(), "LU", kMissingLogicalUnit);
+    char name[kNameTextSize];
+    read_entry_text(context, key.c_str(), kNameValue, name, sizeof name);
+    if (name[0] != '\0') names_.insert(name);
+    char visa_name[kVisaNameTextSize];
+    read_entry_text(context, key.c_str(), kVisaNameValue, visa_name, sizeof visa_name);
+    if (visa_name[0] != '\0') visa_names_.insert(visa_name);
+    const int logical_unit =
+        store.get_entry_int(key.c_str(), kLogicalUnitValue, kMissingLogicalUnit);
     if (logical_unit != kMissingLogicalUnit) units_.insert(logical_unit);
   }
 }

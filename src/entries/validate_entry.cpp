@@ -3,12 +3,14 @@
 #include <string>
 
 #include "boards/board_inventory.h"
+#include "contract/entry_naming.h"
 #include "contract/host_contract.h"
 #include "contract/message.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
 #include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
+#include "entries/entry_schema.h"
 #include "entries/entry_store.h"
 #include "entries/numbered_name.h"
 #include "entries/remembered_entries.h"
@@ -20,15 +22,7 @@ namespace brisel {
 namespace {
 
 enum : int {
-  kNameTextSize = 32,
-  kVisaIntfTypeTextSize = 5,
   kDriverValueTextSize = 256,
-};
-
-// The driver values that must be present, in the order they are checked; "BoardNumber",
-// checked after them, is read as the dialog and delete read it.
-constexpr const char* kDriverValues[] = {
-    "BusAddress", "SystemController", "StartWithRENTrue", "IopenTimeout", "IrqLoopDelay",
 };
 
 void warn(ModuleContext& context, const Message& warning) {
@@ -77,28 +71,28 @@ Message name_conflict_warning(const char* name) {
                   name)};
 }
 
-// Fills a missing VISA name with the lowest free "GPIB%d" and a missing type with "GPIB".
-// False, with the conflict's warning, when the stored VISA name is in use.
+// Fills a missing VISA name with the lowest free VISA name and a missing type with the VISA
+// interface type. False, with the conflict's warning, when the stored VISA name is in use.
 bool check_visa_values(ModuleContext& context, const char* key, Message& conflict) {
   const UtilityView store = utility(context);
-  char visa_name[kNameTextSize];
-  read_entry_text(context, key, "VISAName", visa_name, sizeof visa_name);
+  char visa_name[kVisaNameTextSize];
+  read_entry_text(context, key, kVisaNameValue, visa_name, sizeof visa_name);
   if (visa_name[0] == '\0') {
     const TakenValues taken(context, key);
     for (int number = 0;; ++number) {
-      format_numbered_name(visa_name, sizeof visa_name, "GPIB", number);
+      format_numbered_name(visa_name, sizeof visa_name, kVisaPrefix, number);
       if (taken.visa_name_free(visa_name)) break;
     }
-    store.set_entry_string(key, "VISAName", visa_name);
+    store.set_entry_string(key, kVisaNameValue, visa_name);
   }
   if (store.visa_name_is_available(visa_name) == 0) {
     conflict = name_conflict_warning(visa_name);
     return false;
   }
 
-  char visa_type[kVisaIntfTypeTextSize];
-  read_entry_text(context, key, "VISAIntfType", visa_type, sizeof visa_type);
-  if (visa_type[0] == '\0') store.set_entry_string(key, "VISAIntfType", "GPIB");
+  char visa_type[kVisaIntfTypeReadSize];
+  read_entry_text(context, key, kVisaIntfTypeValue, visa_type, sizeof visa_type);
+  if (visa_type[0] == '\0') store.set_entry_string(key, kVisaIntfTypeValue, kVisaInterfaceType);
   store.sync_visa_entry(0, key);
   return true;
 }
@@ -126,7 +120,7 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   detected_board_count(context);
 
   char name[kNameTextSize];
-  read_entry_text(context, key, "Name", name, sizeof name);
+  read_entry_text(context, key, kNameValue, name, sizeof name);
   if (name[0] == '\0') {
     const Message warning{"Invalid Interface Entry",
                           "No interface name was specified in an interface entry contained in "
@@ -152,7 +146,7 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
     if (!check_visa_values(context, key, conflict)) return reject_with(context, key, conflict);
   }
 
-  const int logical_unit = store.get_entry_int(key, "LU", kMissingLogicalUnit);
+  const int logical_unit = store.get_entry_int(key, kLogicalUnitValue, kMissingLogicalUnit);
   if (logical_unit == kMissingLogicalUnit) {
     report_invalid_entry(context, name);
     return reject(context, key);
@@ -172,14 +166,17 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   // board number is read whole, as the dialog and delete read it: a text without digits
   // counts as board 0, one too long to read whole makes the entry invalid.
   char text[kDriverValueTextSize];
-  for (const char* value : kDriverValues) {
-    read_entry_text(context, key, value, text, sizeof text);
-    if (text[0] == '\0') return reject_missing(context, key, name, value);
+  for (const EntryValue& value : kEntryValues) {
+    const bool checked_here =
+        value.presence == Presence::kRequired && value.kind != ValueKind::kBoardNumber;
+    if (!checked_here) continue;
+    read_entry_text(context, key, value.name, text, sizeof text);
+    if (text[0] == '\0') return reject_missing(context, key, name, value.name);
   }
   int32_t board_number = 0;
   const BoardNumberReading board_reading = read_board_number(context, key, &board_number);
   if (board_reading == BoardNumberReading::kMissing) {
-    return reject_missing(context, key, name, "BoardNumber");
+    return reject_missing(context, key, name, kBoardNumberValue);
   }
   if (board_reading == BoardNumberReading::kTooLong) {
     report_invalid_entry(context, name);
@@ -200,7 +197,7 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   const std::string holder = board_holder(context, board_number, key);
   if (!holder.empty()) {
     char holder_name[kNameTextSize];
-    read_entry_text(context, holder.c_str(), "Name", holder_name, sizeof holder_name);
+    read_entry_text(context, holder.c_str(), kNameValue, holder_name, sizeof holder_name);
     const Message warning{
         format_text("%s - BoardNumber %d already configured", name, board_number),
         format_text("The interface %s is configured for BoardNumber %d, which the interface %s "
@@ -214,10 +211,7 @@ int valid_existing_interface_entry(ModuleContext& context, const char* key) {
   remember_entry(context, key, board_number);
   reserve_entry_names(context, key);
   store.set_entry_state(key, kDriverName, 1);
-  const uint8_t enable_export =
-      static_cast<uint8_t>(store.get_entry_int(key, "EnableExport", 0) & 0xFF);
-  store.set_entry_value(key, "EnableExport", kRegistryBinaryType, &enable_export, 1);
-  store.set_entry_value(key, "EnablePassportMapping", kRegistryBinaryType, nullptr, 0);
+  store_export_flags(context, key);
   return 1;
 }
 

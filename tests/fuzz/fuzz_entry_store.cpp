@@ -18,6 +18,7 @@
 #include "boards/board_inventory.h"
 #include "contract/module_context.h"
 #include "entries/entry_operations.h"
+#include "entries/entry_schema.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "fake_utility_library.h"
@@ -33,19 +34,15 @@ void check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-constexpr const char* kValueNames[] = {"Name",
-                                       "VISAName",
-                                       "VISAIntfType",
-                                       "LU",
-                                       "Interface",
-                                       "BoardNumber",
-                                       "BusAddress",
-                                       "SystemController",
-                                       "StartWithRENTrue",
-                                       "IopenTimeout",
-                                       "IrqLoopDelay",
-                                       "EnableExport",
-                                       "EnablePassportMapping"};
+// Every value an entry stores, in the order the module stores them; the corpus's inputs
+// decide each in this order.
+std::vector<const char*> stored_value_names() {
+  std::vector<const char*> names;
+  for (const brisel::EntryValue& value : brisel::kEntryValues) names.push_back(value.name);
+  names.push_back(brisel::kEnableExportValue);
+  names.push_back(brisel::kEnablePassportMappingValue);
+  return names;
+}
 
 using brisel::fuzz::Reservations;
 using brisel::fuzz::reservations;
@@ -193,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The entry: each value missing, a text, or binary data.
   std::string key = store.add_entry({});
-  for (const char* value : kValueNames) {
+  for (const char* value : stored_value_names()) {
     switch (input.ConsumeIntegralInRange(0, 5)) {
       case 0:
         break;

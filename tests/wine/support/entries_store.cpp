@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "contract/entry_naming.h"
+#include "contract/host_contract.h"
+#include "entries/entry_defaults.h"
+#include "entries/entry_schema.h"
+
 namespace brisel_wine {
 namespace {
 
@@ -103,19 +108,28 @@ std::vector<std::string> stored_entry_keys() {
 }
 
 EntryTexts default_entry_texts(int number, int lu, int board) {
-  return {
-      {"Name", "gpib" + std::to_string(number)},
-      {"VISAName", "GPIB" + std::to_string(number)},
-      {"VISAIntfType", "GPIB"},
-      {"LU", std::to_string(lu)},
-      {"Interface", "nigpib"},
-      {"BoardNumber", std::to_string(board)},
-      {"BusAddress", "21"},
-      {"SystemController", "1"},
-      {"StartWithRENTrue", "1"},
-      {"IopenTimeout", "10000"},
-      {"IrqLoopDelay", "30"},
-  };
+  brisel::InterfaceRecord record = {};
+  brisel::fill_default_settings(record);
+  record.logicalUnit = lu;
+  record.boardNumber = board;
+  EntryTexts texts;
+  for (const brisel::EntryValue& value : brisel::kEntryValues) {
+    const std::string value_name = value.name;
+    std::string text;
+    if (value_name == brisel::kNameValue) {
+      text = brisel::kNamePrefix + std::to_string(number);
+    } else if (value_name == brisel::kVisaNameValue) {
+      text = brisel::kVisaPrefix + std::to_string(number);
+    } else if (value_name == brisel::kVisaIntfTypeValue) {
+      text = brisel::kVisaInterfaceType;
+    } else if (value.kind == brisel::ValueKind::kDriverName) {
+      text = brisel::kDriverName;
+    } else {
+      text = std::to_string(record.*value.number);
+    }
+    texts.emplace_back(value_name, text);
+  }
+  return texts;
 }
 
 EntryTexts without(EntryTexts texts, const std::string& name) {
