@@ -321,6 +321,24 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
   EXPECT_TRUE(store().changes().empty());
 }
 
+TEST_F(ConfigCommitTest, VisaNameTooLongForTheRecordIsPromptedAndNothingIsCommitted) {
+  // The field is read-only: only another program can put a longer text there.
+  EntryHandle handle = add_entry();
+  run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "dmm");
+    dialog.set_text(kIdConfigVisaName, ("GPIB" + std::string(28, '7')).c_str());
+    store().clear_calls();
+    dialog.click(kIdConfigOk);
+    ASSERT_EQ(dialog.boxes.size(), 1u);
+    EXPECT_EQ(dialog.boxes[0].text, "Please enter no more than 31 characters.");
+    EXPECT_EQ(dialog.focused(), kIdConfigVisaName);
+    EXPECT_FALSE(dialog.ended());
+  });
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(value(handle, "Name"), "gpib0");
+  EXPECT_EQ(value(handle, "VISAName"), "GPIB0");
+}
+
 TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
   const std::string name(31, 'm');
   run_new(3, [&](fakes::FakeDialogView& dialog) {

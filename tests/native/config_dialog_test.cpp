@@ -227,6 +227,21 @@ TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
   }
 }
 
+TEST_F(ConfigDialogTest, AnArrowNeverCutsANameTooLongForTheRecord) {
+  bench.add_board(0);
+  run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "meter");
+    dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);  // takes the typed name
+    // Only another program can put more than the field's 31 characters there; the record
+    // cannot take it, so the next step shows the last name it took.
+    dialog.set_text(kIdConfigName, std::string(32, 'q').c_str());
+    dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
+    EXPECT_EQ(dialog.text(kIdConfigName), "meter");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "23");
+    EXPECT_TRUE(dialog.boxes.empty());
+  });
+}
+
 TEST_F(ConfigDialogTest, LogicalUnitLowerArrowLeavesTheUnitWhenNoneBelowIsFree) {
   StoredEntry entry;
   entry.active = false;
