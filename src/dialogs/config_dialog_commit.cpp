@@ -1,5 +1,5 @@
-// OK of the configuration dialog: the fields become a record, the record is checked against
-// the suite's reservations, stored, and the host's list is kept in step.
+// OK of the configuration dialog: the record takes the controls' values, is checked against
+// the suite's reservations and stored, and the host's list is kept in step.
 #include <cstdio>
 #include <cstring>
 
