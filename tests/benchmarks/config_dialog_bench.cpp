@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_actions.h"
+#include "contract/module_context.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "fake_dialog_view.h"
@@ -22,20 +23,34 @@ WindowHandle host_window() {
   return reinterpret_cast<WindowHandle>(0x4242);
 }
 
+// What the dialog is built for: a new entry for board 0, or the existing entry of a handle.
+struct Use {
+  bool existing;
+  EntryHandle handle;
+};
+constexpr Use kNewEntryForBoard0{false, nullptr};
+
+Use existing(EntryHandle handle) {
+  return Use{true, handle};
+}
+
+void run_dialog(ModuleContext& context, const Use& use) {
+  if (use.existing) {
+    CConfigDialog(context, host_window(), CConfigDialog::ExistingEntry{use.handle}).DoModal();
+  } else {
+    CConfigDialog(context, host_window(), CConfigDialog::NewEntry{0}).DoModal();
+  }
+}
+
 // One click in an open dialog, repeated from the same state.
 struct Click {
-  std::function<void(CConfigDialog&)> configure;  // mode, board, handle before DoModal
+  Use use;
   std::function<void(View&)> click;
   std::function<void(View&)> reset;  // the controls as before the click
   std::function<bool(View&)> done;
 };
 
 using ClickSetup = std::function<Click(FastEntryFixture& bench, int taken)>;
-
-void new_entry_for_board_0(CConfigDialog& dialog) {
-  dialog.m_mode = MODE_NEW;
-  dialog.m_boardName = "GPIB0";
-}
 
 void run_click(benchmark::State& state, const ClickSetup& setup, bool library_only) {
   FastEntryFixture bench;
@@ -44,8 +59,6 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
   const int taken = static_cast<int>(state.range(0));
   Click action = setup(bench, taken);
   FastUtilityLibrary& library = bench.store;
-  CConfigDialog dialog(bench.context(), host_window());
-  action.configure(dialog);
   bench.fake.dialogs.scripts.push_back([&](View& view) {
     Recording calls;
     action.reset(view);
@@ -70,7 +83,7 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
       report_calls(state, library, before);
     }
   });
-  dialog.DoModal();
+  run_dialog(bench.context(), action.use);
   state.SetComplexityN(taken + 1);
 }
 
@@ -102,7 +115,7 @@ std::function<void(View&)> arrow(int bar, int code) {
 const bool kLogicalUnitUp =
     register_click("BM_ConfigLogicalUnitUp", [](FastEntryFixture& bench, int taken) {
       bench.store.take_logical_units(33, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigLogicalUnitArrows, kSbLineUp),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigLogicalUnitArrows, kSbLineUp),
                    set_text(kIdConfigLogicalUnit, "32"),
                    text_is(kIdConfigLogicalUnit, std::to_string(33 + taken))};
     });
@@ -112,7 +125,7 @@ const bool kLogicalUnitUp =
 const bool kLogicalUnitDown =
     register_click("BM_ConfigLogicalUnitDown", [](FastEntryFixture& bench, int taken) {
       bench.store.take_logical_units(32, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigLogicalUnitArrows, kSbLineDown),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigLogicalUnitArrows, kSbLineDown),
                    set_text(kIdConfigLogicalUnit, std::to_string(32 + taken)),
                    text_is(kIdConfigLogicalUnit, "31")};
     });
@@ -121,7 +134,7 @@ const bool kLogicalUnitDown =
 const bool kVisaNameUp =
     register_click("BM_ConfigVisaNameUp", [](FastEntryFixture& bench, int taken) {
       bench.store.take_names(1, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineUp),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigVisaArrows, kSbLineUp),
                    [](View& view) {
                      view.set_scroll_position(kIdConfigVisaArrows, 0, false);
                      view.set_text(kIdConfigVisaName, "GPIB0");
@@ -134,7 +147,7 @@ const bool kVisaNameDown =
     register_click("BM_ConfigVisaNameDown", [](FastEntryFixture& bench, int taken) {
       bench.store.take_names(1, taken);
       const std::string above = "GPIB" + std::to_string(taken + 1);
-      return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineDown),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigVisaArrows, kSbLineDown),
                    [taken, above](View& view) {
                      view.set_scroll_position(kIdConfigVisaArrows, taken + 1, false);
                      view.set_text(kIdConfigVisaName, above.c_str());
@@ -147,7 +160,7 @@ const bool kBusAddressUp =
     register_click("BM_ConfigBusAddressUp", [](FastEntryFixture& bench, int taken) {
       bench.store.take_names(1, taken);
       bench.store.take_logical_units(33, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigBusAddressArrows, kSbLineUp),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigBusAddressArrows, kSbLineUp),
                    set_text(kIdConfigBusAddress, "21"), text_is(kIdConfigBusAddress, "22")};
     });
 
@@ -156,7 +169,7 @@ const bool kBusAddressUp =
 const bool kDefaults = register_click("BM_ConfigDefaults", [](FastEntryFixture& bench, int taken) {
   bench.store.take_names(0, taken);
   bench.store.take_logical_units(32, taken);
-  return Click{new_entry_for_board_0, [](View& view) { view.click(kIdConfigDefaults); },
+  return Click{kNewEntryForBoard0, [](View& view) { view.click(kIdConfigDefaults); },
                set_text(kIdConfigName, "typed"),
                text_is(kIdConfigName, "gpib" + std::to_string(taken))};
 });
@@ -173,15 +186,10 @@ EntryHandle add_active_entry(FastEntryFixture& bench) {
 }
 
 // Runs the dialog once per round: the script (or none: the runner closes it with Escape).
-Action modal_runs(FastEntryFixture& bench, std::function<void(CConfigDialog&)> configure,
-                  fakes::FakeDialogRunner::Script script, std::function<void()> reset_store,
-                  std::function<bool(View&)> done) {
+Action modal_runs(FastEntryFixture& bench, Use use, fakes::FakeDialogRunner::Script script,
+                  std::function<void()> reset_store, std::function<bool(View&)> done) {
   fakes::FakeDialogRunner& dialogs = bench.fake.dialogs;
-  return Action{[&bench, configure] {
-                  CConfigDialog dialog(bench.context(), host_window());
-                  configure(dialog);
-                  dialog.DoModal();
-                },
+  return Action{[&bench, use] { run_dialog(bench.context(), use); },
                 [&dialogs, script, reset_store] {
                   dialogs.runs.clear();
                   dialogs.scripts.clear();
@@ -199,14 +207,9 @@ const bool kOpenNew = register_action("BM_ConfigOpenNew", [](FastEntryFixture& b
   bench.add_board(0);
   bench.store.take_names(0, taken);
   bench.store.take_logical_units(32, taken);
-  return modal_runs(bench, new_entry_for_board_0, nullptr, nullptr,
+  return modal_runs(bench, kNewEntryForBoard0, nullptr, nullptr,
                     text_is(kIdConfigName, "gpib" + std::to_string(taken)));
 });
-
-void existing(CConfigDialog& dialog, EntryHandle handle) {
-  dialog.m_mode = MODE_UPDATE;
-  dialog.m_handle = handle;
-}
 
 // The opening reads the entry and releases its names; the runner's Escape reserves them again.
 const bool kOpenExisting =
@@ -215,9 +218,7 @@ const bool kOpenExisting =
       bench.store.take_names(1, taken);
       bench.store.take_logical_units(33, taken);
       EntryHandle handle = add_active_entry(bench);
-      return modal_runs(
-          bench, [handle](CConfigDialog& dialog) { existing(dialog, handle); }, nullptr, nullptr,
-          text_is(kIdConfigName, "gpib0"));
+      return modal_runs(bench, existing(handle), nullptr, nullptr, text_is(kIdConfigName, "gpib0"));
     });
 
 void click_ok(View& view) {
@@ -235,7 +236,7 @@ const bool kCommitNew =
       auto stored = std::make_shared<std::set<std::string>>();
       for (const auto& entry : library.store) stored->insert(entry.first);
       return modal_runs(
-          bench, new_entry_for_board_0, click_ok,
+          bench, kNewEntryForBoard0, click_ok,
           [&bench, &library, stored] {
             std::vector<std::string> created;
             for (const auto& entry : library.store) {
@@ -259,9 +260,8 @@ const bool kCommitExisting =
       bench.store.take_names(1, taken);
       bench.store.take_logical_units(33, taken);
       EntryHandle handle = add_active_entry(bench);
-      return modal_runs(
-          bench, [handle](CConfigDialog& dialog) { existing(dialog, handle); }, click_ok, nullptr,
-          [](View& view) { return view.ended() && view.result() == kIdOk; });
+      return modal_runs(bench, existing(handle), click_ok, nullptr,
+                        [](View& view) { return view.ended() && view.result() == kIdOk; });
     });
 
 }  // namespace
