@@ -1,5 +1,5 @@
 // Memory seam: the enumeration buffer, the one block the module allocates through a seam, so
-// that a test can make it fail. Its texts and the session's lists (std::string, the standard
+// that a test can make it fail. The module's texts and lists (std::string, the standard
 // containers) take their memory from operator new, which in the shipped DLL ends the process
 // when none is left (runtime/dll_runtime.cpp).
 #pragma once
