@@ -99,7 +99,9 @@ InterfaceRecord some_record(FuzzedDataProvider& input) {
   std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s",
                 input.ConsumeBool() ? "GPIB" : some_text(input, 4).c_str());
   record.logicalUnit = some_number(input);
-  if (record.logicalUnit == -1) record.logicalUnit = 32;
+  // A unit that reads as missing is never stored.
+  if (record.logicalUnit == brisel::kMissingLogicalUnit)
+    record.logicalUnit = brisel::kFirstLogicalUnit;
   record.boardNumber = input.ConsumeIntegralInRange<int32_t>(0, 9);
   record.busAddress = some_number(input);
   record.systemController = some_number(input);

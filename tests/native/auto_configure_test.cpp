@@ -7,44 +7,24 @@
 
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 
 namespace brisel {
 namespace {
 
-struct Line {
-  std::string row;
-  EntryHandle handle;
-};
-
-std::vector<Line> g_lines;
-
-int BRISEL_CDECL record_line(const char* row, EntryHandle handle) {
-  g_lines.push_back(Line{row, handle});
-  return 1;
-}
-
-int BRISEL_CDECL refuse_removal(const char*) {
-  ADD_FAILURE() << "automatic configuration removes no line";
-  return 0;
-}
-
 class AutoConfigureTest : public ::testing::Test {
  protected:
   AutoConfigureTest() {
-    g_lines.clear();
-    bench.context().callbacks = &callbacks;
+    bench.context().callbacks = &host.callbacks;
     std::snprintf(bench.context().boards.ni_version_text,
                   sizeof bench.context().boards.ni_version_text, "%s", "2.0");
   }
-  ~AutoConfigureTest() override { g_lines.clear(); }
+  // Automatic configuration removes no line.
+  void TearDown() override { EXPECT_TRUE(host.removed_rows().empty()); }
 
-  std::vector<std::string> rows() const {
-    std::vector<std::string> texts;
-    for (const Line& line : g_lines) texts.push_back(line.row);
-    return texts;
-  }
+  std::vector<std::string> rows() const { return host.added_rows(); }
 
-  HostCallbacks callbacks = {&record_line, &refuse_removal};
+  fakes::HostLines host;
   fakes::EntryFixture bench;
 };
 
@@ -53,10 +33,10 @@ TEST_F(AutoConfigureTest, BoardsZeroAndOneWithVisa) {
   bench.add_board(1);
   EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB0\tgpib0", " GPIB1\tgpib1"}));
-  ASSERT_EQ(g_lines.size(), 2u);
-  EXPECT_STREQ(entry_handle_key(g_lines[0].handle), "intf0");
-  EXPECT_STREQ(entry_handle_key(g_lines[1].handle), "intf1");
-  EXPECT_EQ(entry_handle_active(g_lines[0].handle), 1);
+  ASSERT_EQ(host.lines.size(), 2u);
+  EXPECT_EQ(host.lines[0].key, "intf0");
+  EXPECT_EQ(host.lines[1].key, "intf1");
+  EXPECT_EQ(entry_handle_active(host.lines[0].handle), 1);
   EXPECT_EQ(bench.store.text("intf0", "LU"), "32");
   EXPECT_EQ(bench.store.text("intf1", "LU"), "33");
   EXPECT_EQ(bench.store.text("intf1", "VISAName"), "GPIB1");
@@ -88,10 +68,10 @@ TEST_F(AutoConfigureTest, ConfiguredBoardsAreSkippedAndASecondCallCreatesNothing
   auto_configure_interfaces(bench.context());
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
 
-  g_lines.clear();
+  host.clear();
   bench.store.clear_calls();
   EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
-  EXPECT_TRUE(g_lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_TRUE(bench.store.calls.empty());
 }
 
@@ -128,16 +108,17 @@ TEST_F(AutoConfigureTest, VersionGate) {
       {"1.5, nothing declared", "1.5", false, true},
   };
   for (const Case& c : cases) {
-    g_lines.clear();
     fakes::EntryFixture fresh;
-    fresh.context().callbacks = &callbacks;
+    fakes::HostLines fresh_host;
+    fresh.context().callbacks = &fresh_host.callbacks;
     fresh.add_board(3);
     fresh.context().boards.forced_board_count = c.declared ? 1 : 0;
     std::snprintf(fresh.context().boards.ni_version_text,
                   sizeof fresh.context().boards.ni_version_text, "%s", c.version);
     EXPECT_EQ(auto_configure_interfaces(fresh.context()), 0) << c.label;
     EXPECT_EQ(fresh.configured(3), c.configured) << c.label;
-    EXPECT_EQ(g_lines.size(), c.configured ? 1u : 0u) << c.label;
+    EXPECT_EQ(fresh_host.lines.size(), c.configured ? 1u : 0u) << c.label;
+    EXPECT_TRUE(fresh_host.removed_rows().empty()) << c.label;
     if (!c.configured) {
       EXPECT_TRUE(fresh.store.calls.empty()) << c.label;
     }

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_ids.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 
 namespace brisel {
 namespace {
@@ -16,29 +17,13 @@ namespace {
 using Lines = std::vector<std::string>;
 using Script = fakes::FakeDialogRunner::Script;
 
-// The host's list, as the callbacks report it: "remove <row>" and "add <row> @<key>".
-Lines* g_lines = nullptr;
-
-int BRISEL_CDECL add_line(const char* row, EntryHandle handle) {
-  g_lines->push_back(std::string("add ") + row + " @" +
-                     (handle == nullptr ? "null" : entry_handle_key(handle)));
-  return 1;
-}
-
-int BRISEL_CDECL remove_line(const char* row) {
-  g_lines->push_back(std::string("remove ") + row);
-  return 1;
-}
-
 class ConfigCommitTest : public ::testing::Test {
  protected:
   ConfigCommitTest() {
-    g_lines = &lines;
-    context().callbacks = &callbacks;
+    context().callbacks = &host.callbacks;
     bench.add_board(0);
     bench.add_board(3);
   }
-  ~ConfigCommitTest() override { g_lines = nullptr; }
 
   ModuleContext& context() { return bench.context(); }
   fakes::FakeUtilityLibrary& store() { return bench.store; }
@@ -79,8 +64,7 @@ class ConfigCommitTest : public ::testing::Test {
   }
 
   fakes::EntryFixture bench;
-  Lines lines;
-  HostCallbacks callbacks = {&add_line, &remove_line};
+  fakes::HostLines host;
 };
 
 TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
@@ -90,7 +74,7 @@ TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
     EXPECT_TRUE(dialog.ended());
   });
   EXPECT_EQ(result, kIdOk);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_EQ(value(handle, "BusAddress"), "5");
   EXPECT_EQ(value(handle, "IopenTimeout"), "5000");  // carried through unchanged
   EXPECT_EQ(value(handle, "IrqLoopDelay"), "7");
@@ -110,7 +94,7 @@ TEST_F(ConfigCommitTest, ChangedNumbersAreStoredWithoutTouchingTheLine) {
   EXPECT_EQ(value(handle, "LU"), "33");
   EXPECT_EQ(value(handle, "BusAddress"), "6");
   EXPECT_EQ(value(handle, "SystemController"), "1");
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_EQ(store().logical_units.count(33), 1u);
   EXPECT_EQ(store().logical_units.count(32), 0u);
 }
@@ -122,10 +106,29 @@ TEST_F(ConfigCommitTest, RenameReplacesTheLineRemoveFirstWithTheSameHandle) {
     dialog.click(kIdConfigOk);
   });
   std::string key = entry_handle_key(handle);
-  EXPECT_EQ(lines, (Lines{"remove  GPIB0\tgpib0", "add  GPIB0\tgpib5 @" + key}));
+  EXPECT_EQ(host.texts(), (Lines{"remove  GPIB0\tgpib0", "add  GPIB0\tgpib5 @" + key}));
   EXPECT_EQ(value(handle, "Name"), "gpib5");
   EXPECT_EQ(store().names.count("gpib5"), 1u);
   EXPECT_EQ(store().names.count("gpib0"), 0u);
+}
+
+// The host's answers to its callbacks tell the module nothing: a refused line changes
+// neither what is stored nor how the dialog ends.
+TEST_F(ConfigCommitTest, LinesTheHostRefusesLeaveTheCommitAsItIs) {
+  host.add_answer = 0;
+  host.remove_answer = 0;
+  EntryHandle handle = add_entry();
+  int result = run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "gpib5");
+    dialog.click(kIdConfigOk);
+    EXPECT_TRUE(dialog.ended());
+    EXPECT_TRUE(dialog.boxes.empty());
+  });
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_EQ(host.texts(), (Lines{"remove  GPIB0\tgpib0",
+                                 std::string("add  GPIB0\tgpib5 @") + entry_handle_key(handle)}));
+  EXPECT_EQ(value(handle, "Name"), "gpib5");
+  EXPECT_EQ(store().names.count("gpib5"), 1u);
 }
 
 TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
@@ -135,7 +138,7 @@ TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
     dialog.click(kIdConfigOk);
   });
   std::string key = entry_handle_key(handle);
-  EXPECT_EQ(lines, (Lines{"remove  GPIB0\tgpib0", "add  GPIB1\tgpib0 @" + key}));
+  EXPECT_EQ(host.texts(), (Lines{"remove  GPIB0\tgpib0", "add  GPIB1\tgpib0 @" + key}));
   EXPECT_EQ(value(handle, "VISAName"), "GPIB1");
 }
 
@@ -150,8 +153,8 @@ TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailabl
     EXPECT_TRUE(dialog.boxes.empty());
   });
   EXPECT_TRUE(store().calls_of("visa_name_is_available").empty());
-  EXPECT_EQ(lines, (Lines{"remove n/a\tgpib0",
-                          std::string("add n/a\tgpib5 @") + entry_handle_key(handle)}));
+  EXPECT_EQ(host.texts(), (Lines{"remove n/a\tgpib0",
+                                 std::string("add n/a\tgpib5 @") + entry_handle_key(handle)}));
 }
 
 struct Refusal {
@@ -212,9 +215,8 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
   for (const Refusal& refusal : refusals) {
     fakes::EntryFixture fresh;
     fresh.add_board(3);
-    Lines fresh_lines;
-    g_lines = &fresh_lines;
-    fresh.context().callbacks = &callbacks;
+    fakes::HostLines fresh_host;
+    fresh.context().callbacks = &fresh_host.callbacks;
     CConfigDialog dialog(fresh.context(), nullptr);
     dialog.m_mode = MODE_NEW;
     dialog.m_boardName = "GPIB3";
@@ -236,10 +238,9 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
       EXPECT_TRUE(fresh.store.changes().empty()) << refusal.what;
     });
     dialog.DoModal();
-    EXPECT_TRUE(fresh_lines.empty()) << refusal.what;
+    EXPECT_TRUE(fresh_host.lines.empty()) << refusal.what;
     EXPECT_EQ(fresh.store.calls_of("create_interface_entry").size(), 0u) << refusal.what;
   }
-  g_lines = &lines;
 }
 
 TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoRange) {
@@ -265,8 +266,7 @@ TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
   int result = run(MODE_NEW, nullptr, "GPIB3",
                    [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
   EXPECT_EQ(result, kIdOk);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "add  GPIB3\tgpib3 @intf0");
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tgpib3 @intf0"}));
   EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
   EXPECT_EQ(store().text("intf0", "BoardNumber"), "3");
   EXPECT_EQ(store().text("intf0", "BusAddress"), "21");
@@ -289,7 +289,7 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
               "was changed. ");
     EXPECT_EQ(dialog.boxes[0].style, 48u);  // owned by the dialog, warning icon, OK button
     EXPECT_TRUE(bench.fake.user.boxes.empty());
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(host.lines.empty());
     EXPECT_EQ(store().changes(), (std::vector<std::string>{"create_interface_entry()"}));
     EXPECT_FALSE(bench.configured(3));
     EXPECT_EQ(dialog.text(kIdConfigName), "meter");
@@ -298,7 +298,7 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
     EXPECT_TRUE(dialog.ended());
     EXPECT_EQ(dialog.boxes.size(), 1u);
   });
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\tmeter @intf0"}));
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tmeter @intf0"}));
   EXPECT_EQ(store().text("intf0", "BusAddress"), "22");
 }
 
@@ -317,7 +317,7 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
     EXPECT_TRUE(dialog.control(kIdConfigName).text_selected);
     EXPECT_FALSE(dialog.ended());
   });
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_TRUE(store().changes().empty());
 }
 
@@ -330,7 +330,7 @@ TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
     EXPECT_TRUE(dialog.ended());
   });
   EXPECT_EQ(store().text("intf0", "Name"), name);
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\t" + name + " @intf0"}));
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\t" + name + " @intf0"}));
 }
 
 TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {

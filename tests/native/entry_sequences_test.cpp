@@ -17,6 +17,7 @@
 #include "entries/remembered_entries.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 #include "stored_entry.h"
 
 namespace brisel {
@@ -96,16 +97,13 @@ void PrintTo(const Sequence& sequence, std::ostream* os) {
   *os << sequence.label;
 }
 
-Texts* g_rows = nullptr;
-
-int BRISEL_CDECL add_line(const char* row, EntryHandle) {
-  g_rows->push_back(row);
-  return 1;
-}
-
-int BRISEL_CDECL remove_line(const char* row) {
-  g_rows->push_back(std::string("removed ") + row);
-  return 1;
+// The rows the host was handed, as the steps state them.
+Texts rows(const fakes::HostLines& host) {
+  Texts texts;
+  for (const fakes::HostLine& line : host.lines) {
+    texts.push_back(line.added ? line.row : "removed " + line.row);
+  }
+  return texts;
 }
 
 // The reservation record as "zern:gpib0", "visa:GPIB0", "lu:32", in that order.
@@ -217,10 +215,8 @@ void run_sequence(const Sequence& sequence, Answers answers) {
   ModuleContext& context = bench.context();
   for (int board : sequence.boards) bench.add_board(board);
   std::snprintf(context.boards.ni_version_text, kNiVersionTextSize, "%s", "2.1");
-  Texts rows;
-  g_rows = &rows;
-  HostCallbacks callbacks = {&add_line, &remove_line};
-  context.callbacks = &callbacks;
+  fakes::HostLines host;
+  context.callbacks = &host.callbacks;
   for (const Values& values : sequence.stored) bench.store.add_entry(values);
   for (const auto& [key, bytes] : sequence.board_bytes)
     bench.store.put_bytes(key, "BoardNumber", bytes);
@@ -228,7 +224,7 @@ void run_sequence(const Sequence& sequence, Answers answers) {
   for (std::size_t index = 0; index < sequence.steps.size(); ++index) {
     const Step& step = sequence.steps[index];
     SCOPED_TRACE("step " + std::to_string(index + 1));
-    rows.clear();
+    host.clear();
     const std::size_t boxes_before = bench.fake.user.boxes.size();
     const std::size_t runs_before = bench.fake.dialogs.runs.size();
     bench.store.clear_calls();
@@ -283,7 +279,7 @@ void run_sequence(const Sequence& sequence, Answers answers) {
       boxes.push_back(bench.fake.user.boxes[i].caption);
     }
     EXPECT_EQ(boxes, step.boxes);
-    EXPECT_EQ(rows, step.rows);
+    EXPECT_EQ(rows(host), step.rows);
     EXPECT_EQ(configured_boards(context), step.configured);
     EXPECT_EQ(held(bench.store), step.held);
     EXPECT_EQ(stored_keys(bench.store), step.stored);
@@ -291,7 +287,6 @@ void run_sequence(const Sequence& sequence, Answers answers) {
       EXPECT_EQ(stored_values(bench.store), step.values);
     }
   }
-  g_rows = nullptr;
   start_up_again(sequence, bench.store, context.accepted_entries, answers);
 }
 

@@ -23,6 +23,7 @@
 #include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 #include "plugin/plugin_app.h"
 #include "settings/install_settings.h"
 #include "stored_entry.h"
@@ -305,11 +306,6 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
 // --- Dialogs that cannot be created: the operation ends as after Cancel, with nothing
 // stored, reserved, released or told to the host.
 
-int BRISEL_CDECL count_line(const char*, EntryHandle) {
-  ADD_FAILURE() << "the host was told of a line";
-  return 1;
-}
-
 TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChanged) {
   struct Case {
     const char* label;
@@ -325,8 +321,8 @@ TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChange
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     fakes::EntryFixture bench;
-    HostCallbacks callbacks = {&count_line, nullptr};
-    bench.context().callbacks = &callbacks;
+    fakes::HostLines host;
+    bench.context().callbacks = &host.callbacks;
     std::snprintf(bench.context().boards.ni_version_text, kNiVersionTextSize, "%s", "2.0");
     for (int board : c.unconfigured_boards) bench.add_board(board);
     bench.add_board(5, /*configured=*/true);
@@ -349,6 +345,7 @@ TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChange
     EXPECT_EQ(bench.store.logical_units, units);
     EXPECT_TRUE(bench.fake.user.boxes.empty());
     for (int board : c.unconfigured_boards) EXPECT_FALSE(bench.configured(board));
+    EXPECT_TRUE(host.lines.empty());
   }
 }
 
