@@ -13,6 +13,7 @@
 #include "boards/board_inventory.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "entries/remembered_entries.h"
 #include "fake_dialog_view.h"
@@ -300,8 +301,19 @@ TEST_P(EntrySequenceTest, TheSameUnderTheLibrarysOtherOpenAnswers) {
   run_sequence(GetParam(), &other_answers);
 }
 
-const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", "lu:32"};
-const Texts kGpib0And1 = {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"};
+// The units the sequences store and expect, as numbers from the first unit a new entry is
+// given: the names' number n takes unit(n), and the reservation record holds it as lu(n).
+std::string unit(int n) {
+  return std::to_string(kFirstLogicalUnit + n);
+}
+std::string lu(int n) {
+  return "lu:" + unit(n);
+}
+
+const std::string kRaisedMissingUnit = std::to_string(kMissingLogicalUnit + 1);
+
+const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", lu(0)};
+const Texts kGpib0And1 = {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)};
 const char kAllConfigured[] = "Found  GPIB\tGPIB Using NI-488.2 Interfaces Already Configured";
 
 // The user's part in the configuration dialog.
@@ -331,14 +343,13 @@ const std::string kName31(31, 'a');
 // what it holds, and automatic configuration gives board 0 values of its own.
 Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
                                 const std::string& box) {
-  const Texts gpib1 =
-      visa ? Texts{"zern:gpib1", "visa:GPIB1", "lu:33"} : Texts{"zern:gpib1", "lu:33"};
-  const Texts both = visa ? kGpib0And1 : Texts{"zern:gpib0", "zern:gpib1", "lu:32", "lu:33"};
+  const Texts gpib1 = visa ? Texts{"zern:gpib1", "visa:GPIB1", lu(1)} : Texts{"zern:gpib1", lu(1)};
+  const Texts both = visa ? kGpib0And1 : Texts{"zern:gpib0", "zern:gpib1", lu(0), lu(1)};
   const std::string row = visa ? " GPIB0\tgpib0" : "n/a\tgpib0";
   return {label,
           visa,
           {0, 1},
-          {entry("gpib1", visa ? "GPIB1" : "", "33", "1"), rejected},
+          {entry("gpib1", visa ? "GPIB1" : "", unit(1), "1"), rejected},
           {
               validate("intf0", 1, {}, {1}, gpib1, {"intf0", "intf1"}),
               validate("intf1", 0, {box}, {0, 1}, gpib1, {"intf0", "intf1"}),
@@ -376,21 +387,21 @@ const Sequence kSequences[] = {
     {"rejected entry deleted keeps the board of the accepted one",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib0", "GPIB5", unit(5), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
          remove("intf1", 0, 1, {0}, kGpib0, {"intf0"}),
          // Only board 1 gets an entry: board 0 is still held by intf0.
          auto_configure({" GPIB1\tgpib1"}, {0, 1},
-                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
                         {"intf0", "intf1"}),
      },
      {"intf0", "intf1"}},
     {"entry accepted as board 0 for a board number without digits frees board 0",
      true,
      {0},
-     {entry("gpib0", "GPIB0", "32", "abc")},
+     {entry("gpib0", "GPIB0", unit(0), "abc")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
          remove("intf0", 1, 0, {}, {}, {}),
@@ -400,7 +411,7 @@ const Sequence kSequences[] = {
     {"validating an accepted entry again accepts it silently",
      true,
      {0},
-     {entry("gpib0", "GPIB0", "32", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
@@ -411,15 +422,15 @@ const Sequence kSequences[] = {
     {"without VISA the logical unit is reserved and released",
      false,
      {0, 1},
-     {entry("gpib0", "", "33", "0"), entry("gpib2", "", "33", "0")},
+     {entry("gpib0", "", unit(1), "0"), entry("gpib2", "", unit(1), "0")},
      {
-         validate("intf0", 1, {}, {0}, {"zern:gpib0", "lu:33"}, {"intf0", "intf1"}),
-         validate("intf1", 0, {"gpib2 - Logical Unit Number Conflict"}, {0},
-                  {"zern:gpib0", "lu:33"}, {"intf0", "intf1"}),
-         remove("intf1", 0, 1, {0}, {"zern:gpib0", "lu:33"}, {"intf0"}),
-         auto_configure({"n/a\tgpib1"}, {0, 1}, {"zern:gpib0", "zern:gpib1", "lu:33", "lu:34"},
+         validate("intf0", 1, {}, {0}, {"zern:gpib0", lu(1)}, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib2 - Logical Unit Number Conflict"}, {0}, {"zern:gpib0", lu(1)},
+                  {"intf0", "intf1"}),
+         remove("intf1", 0, 1, {0}, {"zern:gpib0", lu(1)}, {"intf0"}),
+         auto_configure({"n/a\tgpib1"}, {0, 1}, {"zern:gpib0", "zern:gpib1", lu(1), lu(2)},
                         {"intf0", "intf1"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", lu(2)}, {"intf1"}),
      },
      {"intf1"}},
     // intf1, rejected, names board 1: intf2 is on a board of its own.
@@ -445,23 +456,23 @@ const Sequence kSequences[] = {
      {},
      {
          auto_configure({" GPIB0\tgpib0", " GPIB1\tgpib1"}, {0, 1},
-                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
                         {"intf0", "intf1"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf1"}),
          add({}, {" GPIB0\tgpib0"}, {0, 1},
-             {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+             {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
              {"intf0", "intf1"}),
          validate("intf0", 1, {}, {0, 1},
-                  {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+                  {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
                   {"intf0", "intf1"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf1"}),
          remove("intf1", 1, 1, {}, {}, {}),
      },
      {}},
     {"entries never accepted clear no mark",
      true,
      {0},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib5", "GPIB5", "37", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib5", "GPIB5", unit(5), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          // Stored but never validated: the answer follows its board number, no mark changes.
@@ -475,23 +486,25 @@ const Sequence kSequences[] = {
     {"1: OK on a rejected entry accepts it",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib1", "GPIB1", "32", "1")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib1", "GPIB1", unit(0), "1")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"},
-                  {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
+                  {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(0) + " 1"}),
          validate("intf1", 0, {"gpib1 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
-                  {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
+                  {"intf0", "intf1"},
+                  {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(0) + " 1"}),
          edit("intf1", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+              {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
          validate("intf1", 1, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-                  {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+                  {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
          edit("intf1", press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+              {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
          auto_configure({}, {0, 1}, kGpib0And1, {"intf0", "intf1"}),
          add({kAllConfigured}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"}),
          remove("intf1", 1, 1, {0}, kGpib0, {"intf0"}),
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-                        {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+         auto_configure(
+             {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
+             {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
      },
      {"intf0", "intf1"}},
     // Renamed, the rejected entry is free of conflicts but its board is held: OK refuses with
@@ -499,7 +512,7 @@ const Sequence kSequences[] = {
     {"1: OK on a rejected entry whose board is held stores nothing",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib0", "GPIB5", unit(5), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
@@ -509,7 +522,8 @@ const Sequence kSequences[] = {
                 refuse_held_board_then_cancel(dialog);
               },
               0, {"dialog: gpib5 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
-              {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib0 GPIB5 37 0"}),
+              {"intf0", "intf1"},
+              {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib0 GPIB5 " + unit(5) + " 0"}),
          auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
      },
      {"intf0", "intf2"}},
@@ -518,32 +532,32 @@ const Sequence kSequences[] = {
     {"2: a second entry on a board already held is rejected",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("bench", "GPIB7", "40", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("bench", "GPIB7", unit(8), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
                   {"intf0", "intf1"}),
          add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
          // Board 0 is still named by intf1: offered to no new entry.
-         remove("intf0", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1", "intf2"}),
+         remove("intf0", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf1", "intf2"}),
          validate("intf1", 1, {}, {0, 1},
-                  {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
+                  {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", lu(1), lu(8)},
                   {"intf1", "intf2"}),
      },
      {"intf1", "intf2"}},
     rejected_entry_deleted("3: a rejected entry sharing a ZERN name, deleted with release", true,
-                           entry("gpib1", "GPIB0", "32", "0"), "gpib1 - Name Conflict"),
+                           entry("gpib1", "GPIB0", unit(0), "0"), "gpib1 - Name Conflict"),
     rejected_entry_deleted("3: a rejected entry sharing a VISA name, deleted with release", true,
-                           entry("gpib0", "GPIB1", "32", "0"), "GPIB1 - Name Conflict"),
+                           entry("gpib0", "GPIB1", unit(0), "0"), "GPIB1 - Name Conflict"),
     rejected_entry_deleted("3: a rejected entry sharing a unit, deleted with release", true,
-                           entry("gpib0", "GPIB0", "33", "0"),
+                           entry("gpib0", "GPIB0", unit(1), "0"),
                            "gpib0 - Logical Unit Number Conflict"),
     rejected_entry_deleted("3: without VISA, a rejected entry sharing a ZERN name", false,
-                           entry("gpib1", "", "32", "0"), "gpib1 - Name Conflict"),
+                           entry("gpib1", "", unit(0), "0"), "gpib1 - Name Conflict"),
     {"4: a rejected entry without a unit: OK refuses -1 until the unit is changed",
      true,
      {0},
-     {without_unit(entry("gpib0", "GPIB0", "32", "0"))},
+     {without_unit(entry("gpib0", "GPIB0", unit(0), "0"))},
      {
          validate("intf0", 0, {"gpib0 - Invalid Entry"}, {0}, {}, {"intf0"},
                   {"intf0 gpib0 GPIB0 - 0"}),
@@ -571,10 +585,10 @@ const Sequence kSequences[] = {
     {"4: a name longer than the dialog holds is never shown or written cut",
      true,
      {0},
-     {entry(kName40, "GPIB0", "32", "0")},
+     {entry(kName40, "GPIB0", unit(0), "0")},
      {
-         validate("intf0", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"intf0"},
-                  {"intf0 " + kName40 + " GPIB0 32 0"}),
+         validate("intf0", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", lu(0)}, {"intf0"},
+                  {"intf0 " + kName40 + " GPIB0 " + unit(0) + " 0"}),
          edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_FALSE(dialog.enabled(kIdConfigOk));
@@ -582,26 +596,26 @@ const Sequence kSequences[] = {
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               1, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {0},
-              {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"intf0"},
-              {"intf0 " + kName40 + " GPIB0 32 0"}),
+              {"zern:" + kName31, "visa:GPIB0", lu(0)}, {"intf0"},
+              {"intf0 " + kName40 + " GPIB0 " + unit(0) + " 0"}),
      },
      {"intf0"}},
     {"4: a board number of ten characters reads as one board everywhere",
      true,
      {0, 3},
-     {entry("gpib3", "GPIB3", "35", "0000000003")},
+     {entry("gpib3", "GPIB3", unit(3), "0000000003")},
      {
-         validate("intf0", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"intf0"},
-                  {"intf0 gpib3 GPIB3 35 0000000003"}),
+         validate("intf0", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", lu(3)}, {"intf0"},
+                  {"intf0 gpib3 GPIB3 " + unit(3) + " 0000000003"}),
          edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB3");
                 press_ok(dialog);
               },
-              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"intf0"},
-              {"intf0 gpib3 GPIB3 35 3"}),
+              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", lu(3)}, {"intf0"},
+              {"intf0 gpib3 GPIB3 " + unit(3) + " 3"}),
          auto_configure({" GPIB0\tgpib0"}, {0, 3},
-                        {"zern:gpib0", "zern:gpib3", "visa:GPIB0", "visa:GPIB3", "lu:32", "lu:35"},
+                        {"zern:gpib0", "zern:gpib3", "visa:GPIB0", "visa:GPIB3", lu(0), lu(3)},
                         {"intf0", "intf1"}),
          remove("intf0", 1, 1, {0}, kGpib0, {"intf1"}),
      },
@@ -610,9 +624,9 @@ const Sequence kSequences[] = {
     {"round 3, 1: OK on a mended rejected entry whose board is held stores nothing",
      true,
      {0, 1},
-     {without_unit(entry("bench", "GPIB7", "40", "0")),
-      without({"BusAddress"}, entry("bench2", "GPIB8", "41", "0")),
-      entry("gpib0", "GPIB0", "32", "0")},
+     {without_unit(entry("bench", "GPIB7", unit(8), "0")),
+      without({"BusAddress"}, entry("bench2", "GPIB8", unit(9), "0")),
+      entry("gpib0", "GPIB0", unit(0), "0")},
      {
          validate("intf0", 0, {"bench - Invalid Entry"}, {0}, {}, {"intf0", "intf1", "intf2"}),
          validate("intf1", 0, {"Missing BusAddress Entry"}, {0}, {}, {"intf0", "intf1", "intf2"}),
@@ -624,37 +638,44 @@ const Sequence kSequences[] = {
               },
               0, {"dialog: bench - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
               {"intf0", "intf1", "intf2"},
-              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 41 0", "intf2 gpib0 GPIB0 32 0"}),
+              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 " + unit(9) + " 0",
+               "intf2 gpib0 GPIB0 " + unit(0) + " 0"}),
          edit("intf1",
               [](fakes::FakeDialogView& dialog) {
-                EXPECT_TRUE(dialog.arrow(kIdConfigBusAddressArrows, kSbLineDown));
+                // Stepped down from what a missing address reads as into the range.
+                for (int32_t address = kMissingBusAddress; address > kBusAddressMax; --address) {
+                  EXPECT_TRUE(dialog.arrow(kIdConfigBusAddressArrows, kSbLineDown));
+                }
                 refuse_held_board_then_cancel(dialog);
               },
               0, {"dialog: bench2 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
               {"intf0", "intf1", "intf2"},
-              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 41 0", "intf2 gpib0 GPIB0 32 0"}),
+              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 " + unit(9) + " 0",
+               "intf2 gpib0 GPIB0 " + unit(0) + " 0"}),
      },
      {"intf2"}},
     {"round 3, 2: a board a rejected entry names is not configured automatically",
      true,
      {0, 1},
-     {without_unit(entry("bench", "GPIB7", "40", "0"))},
+     {without_unit(entry("bench", "GPIB7", unit(8), "0"))},
      {
          validate("intf0", 0, {"bench - Invalid Entry"}, {0}, {}, {"intf0"}),
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)},
                         {"intf0", "intf1"}),
-         add({kAllConfigured}, {}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
-             {"intf0", "intf1"}),
-         // Mended, it takes its board.
+         add({kAllConfigured}, {}, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"}),
+         // Mended (the missing unit raised by one), it takes its board.
          edit("intf0", raise_unit_and_press_ok, 1, {}, {}, {0, 1},
-              {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:0", "lu:33"},
-              {"intf0", "intf1"}, {"intf0 bench GPIB7 0 0", "intf1 gpib1 GPIB1 33 1"}),
+              {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:" + kRaisedMissingUnit,
+               lu(1)},
+              {"intf0", "intf1"},
+              {"intf0 bench GPIB7 " + kRaisedMissingUnit + " 0",
+               "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
      },
      {"intf0", "intf1"}},
     {"round 3, 2: the board stays kept after the entry it conflicted with is deleted",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "1"), entry("gpib5", "GPIB5", "32", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "1"), entry("gpib5", "GPIB5", unit(0), "0")},
      {
          validate("intf0", 1, {}, {1}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib5 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
@@ -662,29 +683,30 @@ const Sequence kSequences[] = {
          auto_configure({}, {0, 1}, kGpib0, {"intf0", "intf1"}),
          remove("intf0", 1, 1, {0}, {}, {"intf1"}),
          // Board 1 gets values of its own: the rejected entry's gpib5, GPIB5 and 32 are taken.
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
-                        {"intf0", "intf1"}, {"intf0 gpib1 GPIB1 33 1", "intf1 gpib5 GPIB5 32 0"}),
+         auto_configure(
+             {" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+             {"intf0 gpib1 GPIB1 " + unit(1) + " 1", "intf1 gpib5 GPIB5 " + unit(0) + " 0"}),
          // Deleting the rejected entry frees its board.
-         remove("intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+         remove("intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0"}),
      },
      {"intf0"}},
     {"round 3, 3: values a rejected entry stores are not handed out",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB1", "33", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib0", "GPIB1", unit(1), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
          // GPIB1 and 33 are intf1's: board 1 gets gpib2, GPIB2 and 34.
          auto_configure({" GPIB2\tgpib2"}, {0, 1},
-                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", "lu:32", "lu:34"},
+                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", lu(0), lu(2)},
                         {"intf0", "intf1", "intf2"}),
-         remove("intf0", 1, 1, {0, 1}, {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"}),
+         remove("intf0", 1, 1, {0, 1}, {"zern:gpib2", "visa:GPIB2", lu(2)}, {"intf1", "intf2"}),
          // Nor are they taken by the arrows or by OK: unit 33 is passed over, gpib0 refused.
          edit("intf2",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineDown));
-                EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+                EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), unit(0));
                 EXPECT_TRUE(dialog.arrow(kIdConfigVisaArrows, kSbLineDown));
                 EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
                 EXPECT_TRUE(dialog.type(kIdConfigName, "gpib0"));
@@ -693,26 +715,27 @@ const Sequence kSequences[] = {
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               1, {"dialog: gpib0 - Interface Name Conflict"}, {}, {0, 1},
-              {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"},
-              {"intf1 gpib0 GPIB1 33 0", "intf2 gpib2 GPIB2 34 1"}),
+              {"zern:gpib2", "visa:GPIB2", lu(2)}, {"intf1", "intf2"},
+              {"intf1 gpib0 GPIB1 " + unit(1) + " 0", "intf2 gpib2 GPIB2 " + unit(2) + " 1"}),
      },
      {"intf1", "intf2"}},
     {"round 3, 4: a binary BoardNumber is the library's integer, never rewritten as 0",
      true,
      {0, 1},
-     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib2", "GPIB2", "34", "1")},
+     {entry("gpib1", "GPIB1", unit(1), "1"), entry("gpib2", "GPIB2", unit(2), "1")},
      {
-         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
-                  {"intf0 gpib1 GPIB1 33 byte:1", "intf1 gpib2 GPIB2 34 byte:12"}),
+         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+                  {"intf0 gpib1 GPIB1 " + unit(1) + " byte:1",
+                   "intf1 gpib2 GPIB2 " + unit(2) + " byte:12"}),
          validate("intf1", 0, {"gpib2 - BoardNumber 12 not found"}, {1},
-                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"}),
+                  {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"}),
          edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB1");
                 press_ok(dialog);
               },
-              1, {}, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
-              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
+              1, {}, {}, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 " + unit(1) + " 1", "intf1 gpib2 GPIB2 " + unit(2) + " byte:12"}),
          // A board number the dialog cannot show is unreadable there, and stays as it is.
          edit("intf1",
               [](fakes::FakeDialogView& dialog) {
@@ -720,9 +743,9 @@ const Sequence kSequences[] = {
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               0, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {1},
-              {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
-              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
-         remove("intf1", 1, 0, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+              {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 " + unit(1) + " 1", "intf1 gpib2 GPIB2 " + unit(2) + " byte:12"}),
+         remove("intf1", 1, 0, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0"}),
      },
      {"intf0"},
      {{"intf0", {1}}, {"intf1", {12}}}},
@@ -731,13 +754,13 @@ const Sequence kSequences[] = {
     {"round 3, 5: two stored entries for one board, the first freed of its conflict",
      true,
      {0, 1},
-     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib1", "GPIB2", "34", "0"),
-      entry("gpib0", "GPIB0", "32", "0")},
+     {entry("gpib1", "GPIB1", unit(1), "1"), entry("gpib1", "GPIB2", unit(2), "0"),
+      entry("gpib0", "GPIB0", unit(0), "0")},
      {
-         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)},
                   {"intf0", "intf1", "intf2"}),
          validate("intf1", 0, {"gpib1 - Name Conflict"}, {0, 1},
-                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1", "intf2"}),
+                  {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1", "intf2"}),
          validate("intf2", 1, {}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
          remove("intf0", 1, 1, {0}, kGpib0, {"intf1", "intf2"}),
      },
