@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
 #include "host_lines.h"
@@ -55,8 +56,8 @@ TEST_F(AutoConfigureTest, BoardsZeroAndOneWithoutVisa) {
   EXPECT_FALSE(bench.store.has_value("intf0", "VISAName"));
   // Without a stored VISA name only the ZERN names are reserved; the units follow the names'
   // numbers all the same.
-  EXPECT_EQ(bench.store.text("intf0", "LU"), "32");
-  EXPECT_EQ(bench.store.text("intf1", "LU"), "33");
+  EXPECT_EQ(bench.store.text("intf0", "LU"), std::to_string(kFirstLogicalUnit));
+  EXPECT_EQ(bench.store.text("intf1", "LU"), std::to_string(kFirstLogicalUnit + 1));
 }
 
 TEST_F(AutoConfigureTest, ConfiguredBoardsAreSkippedAndASecondCallCreatesNothing) {
@@ -80,7 +81,7 @@ TEST_F(AutoConfigureTest, TakenNameMovesBothNamesAndTheUnitSearch) {
   bench.store.names = {"gpib1"};
   auto_configure_interfaces(bench.context());
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
-  EXPECT_EQ(bench.store.text("intf0", "LU"), "34");
+  EXPECT_EQ(bench.store.text("intf0", "LU"), std::to_string(kFirstLogicalUnit + 2));
   EXPECT_EQ(bench.store.text("intf0", "BoardNumber"), "1");
 }
 

@@ -18,6 +18,7 @@
 #include "boards/ni_enumeration.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
@@ -235,13 +236,14 @@ TEST_F(UtilityTableByOffsetTest, OperationsReserveAndReleaseThroughTheContractsO
   EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib3"}));
   EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB0", "GPIB3"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{32, 35}));
+  const int board3_unit = kFirstLogicalUnit + 3;  // the unit automatic configuration gives it
+  EXPECT_EQ(bench.store.logical_units, (std::set<int>{32, board3_unit}));
 
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
   EXPECT_FALSE(bench.store.has_entry(key));
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib3"}));
   EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB3"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{35}));
+  EXPECT_EQ(bench.store.logical_units, (std::set<int>{board3_unit}));
 
   for (int offset : g_offsets) EXPECT_GT(offset, 0) << "an unused slot was called: " << -offset;
   for (int offset : {8, 28, 32, 40, 44, 52, 56, 60, 64, 72, 84, 88, 92, 164}) {

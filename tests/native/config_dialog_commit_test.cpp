@@ -7,6 +7,7 @@
 #include "contract/module_context.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
 #include "host_lines.h"
@@ -160,12 +161,14 @@ TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailabl
 struct Refusal {
   const char* what;
   std::function<void(fakes::FakeUtilityLibrary&, fakes::FakeDialogView&)> input;
-  const char* text;
+  std::string text;
   const char* caption;
   int mend_control;  // where the focus goes: what the user changes to mend the input
 };
 
 TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingStored) {
+  // The unit a new entry for board 3 is given.
+  static constexpr int32_t kUnit = kFirstLogicalUnit + 3;
   const Refusal refusals[] = {
       {"invalid name",
        [](fakes::FakeUtilityLibrary&, fakes::FakeDialogView& dialog) {
@@ -184,7 +187,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
       {"name and unit in use: only the name is reported",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView& dialog) {
          store.names.insert("scope");
-         store.logical_units.insert(35);
+         store.logical_units.insert(kUnit);
          dialog.type(kIdConfigName, "scope");
        },
        "The Interface Name scope is already being used by another interface.  Please choose "
@@ -199,17 +202,18 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
        "GPIB3 - Interface Name Conflict", kIdConfigVisaArrows},
       {"logical unit taken meanwhile",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView&) {
-         store.logical_units.insert(35);
+         store.logical_units.insert(kUnit);
        },
-       "The Logical Unit Number 35 is already being used by another interface.  Please choose "
-       "another name. ",
+       "The Logical Unit Number " + std::to_string(kUnit) +
+           " is already being used by another interface.  Please choose another name. ",
        "gpib3 - Logical Unit Number Conflict", kIdConfigLogicalUnitArrows},
-      {"logical unit -1, what a missing unit reads as, even when free",
+      {"the unit a missing unit reads as, even when free",
        [](fakes::FakeUtilityLibrary&, fakes::FakeDialogView& dialog) {
-         dialog.set_text(kIdConfigLogicalUnit, "-1");
+         dialog.set_text(kIdConfigLogicalUnit, std::to_string(kMissingLogicalUnit).c_str());
        },
-       "The Logical Unit Number -1 stands for a missing logical unit and cannot be stored.  "
-       "Please choose another Logical Unit Number. ",
+       "The Logical Unit Number " + std::to_string(kMissingLogicalUnit) +
+           " stands for a missing logical unit and cannot be stored.  Please choose another "
+           "Logical Unit Number. ",
        "gpib3 - Invalid Logical Unit Number", kIdConfigLogicalUnitArrows},
   };
   for (const Refusal& refusal : refusals) {
@@ -269,8 +273,8 @@ TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
   EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tgpib3 @intf0"}));
   EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
   EXPECT_EQ(store().text("intf0", "BoardNumber"), "3");
-  EXPECT_EQ(store().text("intf0", "BusAddress"), "21");
-  EXPECT_EQ(store().text("intf0", "IopenTimeout"), "10000");
+  EXPECT_EQ(store().text("intf0", "BusAddress"), std::to_string(kDefaultBusAddress));
+  EXPECT_EQ(store().text("intf0", "IopenTimeout"), std::to_string(kDefaultIopenTimeout));
   EXPECT_TRUE(bench.configured(3));
   EXPECT_EQ(store().names.count("gpib3"), 1u);
 }
@@ -293,13 +297,13 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
     EXPECT_EQ(store().changes(), (std::vector<std::string>{"create_interface_entry()"}));
     EXPECT_FALSE(bench.configured(3));
     EXPECT_EQ(dialog.text(kIdConfigName), "meter");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "22");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress + 1));
     dialog.click(kIdConfigOk);
     EXPECT_TRUE(dialog.ended());
     EXPECT_EQ(dialog.boxes.size(), 1u);
   });
   EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tmeter @intf0"}));
-  EXPECT_EQ(store().text("intf0", "BusAddress"), "22");
+  EXPECT_EQ(store().text("intf0", "BusAddress"), std::to_string(kDefaultBusAddress + 1));
 }
 
 TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {

@@ -11,6 +11,7 @@
 
 #include "contract/module_context.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
 
@@ -137,9 +138,9 @@ TEST_F(ConfigDialogTest, ExistingEntryIsShownAndReleasedWhileOpenAndCancelReserv
         dialog.click(kIdConfigDefaults);
         EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
         EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
-        EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
-        EXPECT_EQ(dialog.text(kIdConfigBusAddress), "21");
-        EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+        EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), std::to_string(kFirstLogicalUnit));
+        EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress));
+        EXPECT_EQ(dialog.check(kIdConfigSystemController), kDefaultSystemController);
         EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
         dialog.click(kIdCancel);
       },
@@ -399,13 +400,14 @@ TEST_F(ConfigDialogTest, TheSystemControllerWordsAreTheCheckBoxItself) {
   run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.text(kIdConfigSystemController), "System Controller");
     EXPECT_FALSE(dialog.click_label("System Controller"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    const int clicked = kDefaultSystemController != 0 ? 0 : 1;
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), kDefaultSystemController);
     EXPECT_TRUE(dialog.click(kIdConfigSystemController));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), clicked);
     EXPECT_EQ(dialog.focused(), kIdConfigSystemController);
     // The other labels reach nothing.
     EXPECT_FALSE(dialog.click_label("Bus Address:"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), clicked);
   });
 }
 

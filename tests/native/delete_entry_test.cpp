@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boards/board_inventory.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
 #include "stored_entry.h"
@@ -46,17 +47,18 @@ class DeleteEntryTest : public ::testing::Test {
 TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard) {
   EXPECT_EQ(unconfigured_board_count(bench.context()), 0);
   EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf1, BoardNumber, , 257)",
-                                   "get_entry_string(intf1, Name, , 32)",
-                                   "release_name(gpib2)",
-                                   "get_entry_string(intf1, VISAName, , 32)",
-                                   "release_visa_name(GPIB2)",
-                                   "get_entry_int(intf1, LU, -1)",
-                                   "release_lu(32)",
-                                   "purge_entry(intf1)",
-                                   "remove_entry(intf1)",
-                               }));
+  EXPECT_EQ(bench.store.calls,
+            (Calls{
+                "get_entry_string(intf1, BoardNumber, , 257)",
+                "get_entry_string(intf1, Name, , 32)",
+                "release_name(gpib2)",
+                "get_entry_string(intf1, VISAName, , 32)",
+                "release_visa_name(GPIB2)",
+                "get_entry_int(intf1, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "release_lu(32)",
+                "purge_entry(intf1)",
+                "remove_entry(intf1)",
+            }));
   EXPECT_FALSE(bench.store.has_entry(key));
   EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
   EXPECT_EQ(bench.store.logical_units, (std::set<int>{30}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
 
@@ -117,32 +118,33 @@ TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
   const InterfaceRecord record = sample_record();
 
   write_entry_values(bench.context(), key.c_str(), record);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf0, Name, , 50)",
-                                   "set_entry_string(intf0, Name, gpib3)",
-                                   "set_entry_string(intf0, VISAName, GPIB3)",
-                                   "set_entry_string(intf0, VISAIntfType, GPIB)",
-                                   "sync_visa_entry(0, intf0)",
-                                   "get_entry_string(intf0, LU, , 50)",
-                                   "set_entry_string(intf0, LU, 35)",
-                                   "get_entry_string(intf0, Interface, , 50)",
-                                   "set_entry_string(intf0, Interface, nigpib)",
-                                   "set_entry_string(intf0, BoardNumber, 3)",
-                                   "set_entry_string(intf0, BusAddress, 7)",
-                                   "set_entry_string(intf0, SystemController, 0)",
-                                   "set_entry_string(intf0, StartWithRENTrue, 1)",
-                                   "set_entry_string(intf0, IopenTimeout, 5000)",
-                                   "set_entry_string(intf0, IrqLoopDelay, 12)",
-                                   "get_entry_int(intf0, EnableExport, 0)",
-                                   "set_entry_value(intf0, EnableExport, 3, [00], 1)",
-                                   "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
-                                   "get_entry_string(intf0, Name, , 32)",
-                                   "reserve_name(gpib3)",
-                                   "get_entry_string(intf0, VISAName, , 32)",
-                                   "reserve_visa_name(GPIB3)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "reserve_lu(35)",
-                               }));
+  EXPECT_EQ(bench.store.calls,
+            (Calls{
+                "get_entry_string(intf0, Name, , 50)",
+                "set_entry_string(intf0, Name, gpib3)",
+                "set_entry_string(intf0, VISAName, GPIB3)",
+                "set_entry_string(intf0, VISAIntfType, GPIB)",
+                "sync_visa_entry(0, intf0)",
+                "get_entry_string(intf0, LU, , 50)",
+                "set_entry_string(intf0, LU, 35)",
+                "get_entry_string(intf0, Interface, , 50)",
+                "set_entry_string(intf0, Interface, nigpib)",
+                "set_entry_string(intf0, BoardNumber, 3)",
+                "set_entry_string(intf0, BusAddress, 7)",
+                "set_entry_string(intf0, SystemController, 0)",
+                "set_entry_string(intf0, StartWithRENTrue, 1)",
+                "set_entry_string(intf0, IopenTimeout, 5000)",
+                "set_entry_string(intf0, IrqLoopDelay, 12)",
+                "get_entry_int(intf0, EnableExport, 0)",
+                "set_entry_value(intf0, EnableExport, 3, [00], 1)",
+                "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
+                "get_entry_string(intf0, Name, , 32)",
+                "reserve_name(gpib3)",
+                "get_entry_string(intf0, VISAName, , 32)",
+                "reserve_visa_name(GPIB3)",
+                "get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "reserve_lu(35)",
+            }));
   EXPECT_EQ(bench.store.bytes(key, "EnableExport"), std::vector<uint8_t>{0});
 
   // The second time "Name", "LU" and "Interface" are left alone; the rest is rewritten.
@@ -397,9 +399,10 @@ TEST(ReservationTest, LogicalUnitIsTheIntegerReadingOfTheStoredText) {
     const char* text;  // nullptr: no LU value
     std::vector<int> reserved;
   };
+  const std::string missing = std::to_string(kMissingLogicalUnit);  // neither reserved nor released
   const Case cases[] = {
-      {"32", {32}}, {"040", {40}}, {"  33", {33}}, {"\t34", {34}}, {"0x20", {0}},
-      {"-7", {-7}}, {"-1", {}},    {"", {}},       {nullptr, {}},
+      {"32", {32}}, {"040", {40}},         {"  33", {33}}, {"\t34", {34}}, {"0x20", {0}},
+      {"-7", {-7}}, {missing.c_str(), {}}, {"", {}},       {nullptr, {}},
   };
   for (const Case& c : cases) {
     const std::string label = c.text == nullptr ? "no value" : c.text;
@@ -411,7 +414,8 @@ TEST(ReservationTest, LogicalUnitIsTheIntegerReadingOfTheStoredText) {
     const std::set<int> others = bench.store.logical_units;
 
     reserve_entry_names(bench.context(), key.c_str());
-    EXPECT_EQ(bench.store.calls_of("get_entry_int"), Calls{"get_entry_int(intf0, LU, -1)"})
+    EXPECT_EQ(bench.store.calls_of("get_entry_int"),
+              Calls{"get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")"})
         << label;
     Calls expected;
     for (int unit : c.reserved) expected.push_back("reserve_lu(" + std::to_string(unit) + ")");

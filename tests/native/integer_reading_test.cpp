@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "fake_utility_library.h"
@@ -92,8 +93,8 @@ TEST(IntegerReadingTest, ReadingAnEntryForTheDialog) {
   };
   const Case cases[] = {
       {"BoardNumber", "99999999999999999999", 0, 2147483647, 0, 2147483647},
-      {"BusAddress", "abc", 1, 0, 1, 31},
-      {"IopenTimeout", "-", 1, 0, 1, 10000},
+      {"BusAddress", "abc", 1, 0, 1, kMissingBusAddress},
+      {"IopenTimeout", "-", 1, 0, 1, kMissingIopenTimeout},
   };
   for (const Case& c : cases) {
     for (const Reading& r : kReadings) {

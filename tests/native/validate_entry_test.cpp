@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
 #include "stored_entry.h"
@@ -220,33 +221,34 @@ TEST(ValidateEntryFlowTest, AcceptanceSequence) {
   bench.store.put_text(key, "EnableExport", "257");
   bench.store.put_bytes(key, "EnablePassportMapping", {1, 2});
   EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf0, Name, , 32)",
-                                   "name_is_valid(gpib0)",
-                                   "name_is_available(gpib0)",
-                                   "get_entry_string(intf0, VISAName, , 32)",
-                                   "visa_name_is_available(GPIB0)",
-                                   "get_entry_string(intf0, VISAIntfType, , 5)",
-                                   "sync_visa_entry(0, intf0)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "lu_is_available(32)",
-                                   "get_entry_string(intf0, BusAddress, , 256)",
-                                   "get_entry_string(intf0, SystemController, , 256)",
-                                   "get_entry_string(intf0, StartWithRENTrue, , 256)",
-                                   "get_entry_string(intf0, IopenTimeout, , 256)",
-                                   "get_entry_string(intf0, IrqLoopDelay, , 256)",
-                                   "get_entry_string(intf0, BoardNumber, , 257)",
-                                   "get_entry_string(intf0, Name, , 32)",
-                                   "reserve_name(gpib0)",
-                                   "get_entry_string(intf0, VISAName, , 32)",
-                                   "reserve_visa_name(GPIB0)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "reserve_lu(32)",
-                                   "set_entry_state(intf0, nigpib, 1)",
-                                   "get_entry_int(intf0, EnableExport, 0)",
-                                   "set_entry_value(intf0, EnableExport, 3, [01], 1)",
-                                   "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
-                               }));
+  EXPECT_EQ(bench.store.calls,
+            (Calls{
+                "get_entry_string(intf0, Name, , 32)",
+                "name_is_valid(gpib0)",
+                "name_is_available(gpib0)",
+                "get_entry_string(intf0, VISAName, , 32)",
+                "visa_name_is_available(GPIB0)",
+                "get_entry_string(intf0, VISAIntfType, , 5)",
+                "sync_visa_entry(0, intf0)",
+                "get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "lu_is_available(32)",
+                "get_entry_string(intf0, BusAddress, , 256)",
+                "get_entry_string(intf0, SystemController, , 256)",
+                "get_entry_string(intf0, StartWithRENTrue, , 256)",
+                "get_entry_string(intf0, IopenTimeout, , 256)",
+                "get_entry_string(intf0, IrqLoopDelay, , 256)",
+                "get_entry_string(intf0, BoardNumber, , 257)",
+                "get_entry_string(intf0, Name, , 32)",
+                "reserve_name(gpib0)",
+                "get_entry_string(intf0, VISAName, , 32)",
+                "reserve_visa_name(GPIB0)",
+                "get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "reserve_lu(32)",
+                "set_entry_state(intf0, nigpib, 1)",
+                "get_entry_int(intf0, EnableExport, 0)",
+                "set_entry_value(intf0, EnableExport, 3, [01], 1)",
+                "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
+            }));
   EXPECT_FALSE(bench.store.has_value(key, "EnablePassportMapping"));
   EXPECT_TRUE(bench.configured(0));
 }
