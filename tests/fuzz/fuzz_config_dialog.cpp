@@ -217,15 +217,15 @@ void check_stored(brisel::ModuleContext& context, const std::string& key, const 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const bool visa = input.ConsumeBool();
-  brisel::fakes::EntryFixture bench(visa);
-  brisel::ModuleContext& context = bench.context();
-  FakeUtilityLibrary& store = bench.store;
+  brisel::fakes::EntryFixture installation(visa);
+  brisel::ModuleContext& context = installation.context();
+  FakeUtilityLibrary& store = installation.store;
   brisel::fakes::HostLines host;
   context.callbacks = &host.callbacks;
   std::snprintf(context.boards.ni_version_text, sizeof context.boards.ni_version_text, "%s", "2.1");
 
   for (int board = 0; board < brisel::kBoardCount; ++board) {
-    if (input.ConsumeBool()) bench.add_board(board, input.ConsumeBool());
+    if (input.ConsumeBool()) installation.add_board(board, input.ConsumeBool());
   }
   for (int n = input.ConsumeIntegralInRange(0, 6); n > 0; --n) {
     store.names.insert("gpib" + std::to_string(input.ConsumeIntegralInRange(0, 5)));
@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t unconfigured = brisel::unconfigured_board_count(context);
   if (!update && unconfigured > 1) {
     // The board selection first: a board chosen with OK, Enter or a double-click, or Cancel.
-    bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) {
+    installation.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) {
       if (input.ConsumeBool())
         dialog.select(brisel::kIdSelectBoardList, input.ConsumeIntegralInRange(0, 9));
       switch (input.ConsumeIntegralInRange(0, 4)) {
@@ -302,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     });
   }
-  bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) { driver(dialog); });
+  installation.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) { driver(dialog); });
 
   if (update) {
     brisel::dialog_update_interface_entry(context, nullptr, flags, handle);
@@ -351,12 +351,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " @" + made});
     int row = -1;
     check(brisel::find_board_row(context, parse_shown(s.board.substr(4)), &row) == 1);
-    check(bench.configured(row));
+    check(installation.configured(row));
   }
   if (update && !opened_active && handle->active == 0) {
     // An inactive entry ends as validation leaves its new values: rejected here, with its
     // warning, holding nothing.
-    check(!bench.fake.user.boxes.empty() && bench.fake.user.boxes.back().style == 0x2030);
+    check(!installation.fake.user.boxes.empty() &&
+          installation.fake.user.boxes.back().style == 0x2030);
     check(reservations(store) == before);
     return 0;
   }

@@ -29,12 +29,12 @@ class AddUpdateTest : public ::testing::Test {
     std::strcpy(context().boards.ni_version_text, "2.0");
   }
 
-  ModuleContext& context() { return bench.context(); }
-  fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
-  fakes::FakeUtilityLibrary& store() { return bench.store; }
-  std::vector<fakes::FakeUser::Box>& host_boxes() { return bench.fake.user.boxes; }
+  ModuleContext& context() { return installation.context(); }
+  fakes::FakeDialogRunner& dialogs() { return installation.fake.dialogs; }
+  fakes::FakeUtilityLibrary& store() { return installation.store; }
+  std::vector<fakes::FakeUser::Box>& host_boxes() { return installation.fake.user.boxes; }
 
-  fakes::EntryFixture bench;
+  fakes::EntryFixture installation;
   fakes::HostLines host;
 };
 
@@ -63,7 +63,7 @@ TEST_F(AddUpdateTest, SingleUnconfiguredBoardOpensTheNewEntryDialogAtOnceWhateve
 }
 
 TEST_F(AddUpdateTest, SeveralBoardsAreOfferedAndTheChosenOneIsConfigured) {
-  for (int board = 0; board < 3; ++board) bench.add_board(board);
+  for (int board = 0; board < 3; ++board) installation.add_board(board);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) {
     EXPECT_EQ(view.items(kIdSelectBoardList),
               (std::vector<std::string>{"GPIB0", "GPIB1", "GPIB2"}));
@@ -81,13 +81,13 @@ TEST_F(AddUpdateTest, SeveralBoardsAreOfferedAndTheChosenOneIsConfigured) {
   EXPECT_EQ(dialogs().runs[0].parent, host_window());
   EXPECT_EQ(dialogs().runs[1].parent, host_window());
   EXPECT_EQ(host.texts(), (Lines{"add  GPIB1\tgpib1 @intf0"}));
-  EXPECT_TRUE(bench.configured(1));
-  EXPECT_FALSE(bench.configured(0));
+  EXPECT_TRUE(installation.configured(1));
+  EXPECT_FALSE(installation.configured(0));
 }
 
 TEST_F(AddUpdateTest, CancelledOrEmptySelectionEndsTheAddWithNoFurtherWindow) {
-  bench.add_board(0);
-  bench.add_board(1);
+  installation.add_board(0);
+  installation.add_board(1);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) { view.click(kIdCancel); });
   dialog_add_interface_entry(context(), host_window(), 0);
   // OK with nothing selected answers IDOK with an empty name.
@@ -104,7 +104,7 @@ TEST_F(AddUpdateTest, CancelledOrEmptySelectionEndsTheAddWithNoFurtherWindow) {
 }
 
 TEST_F(AddUpdateTest, CancelledConfigurationAddsAndReservesNothing) {
-  bench.add_board(0);
+  installation.add_board(0);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) { view.click(kIdCancel); });
   dialog_add_interface_entry(context(), host_window(), 0);
   EXPECT_EQ(dialogs().template_ids(), (Ids{104}));
@@ -113,8 +113,8 @@ TEST_F(AddUpdateTest, CancelledConfigurationAddsAndReservesNothing) {
 }
 
 TEST_F(AddUpdateTest, EveryBoardConfiguredShowsOnlyTheConfiguredMessage) {
-  bench.add_board(0, true);
-  bench.add_board(4, true);
+  installation.add_board(0, true);
+  installation.add_board(4, true);
   dialog_add_interface_entry(context(), host_window(), 0);
   ASSERT_EQ(host_boxes().size(), 1u);
   EXPECT_EQ(host_boxes()[0].caption,
@@ -139,7 +139,7 @@ TEST_F(AddUpdateTest, OldNiVersionShowsOnlyTheVersionMessageUnlessABoardIsDeclar
 
   host_boxes().clear();
   context().boards.forced_board_count = 1;  // declared in the INI file: no gate
-  bench.add_board(0);
+  installation.add_board(0);
   dialog_add_interface_entry(context(), host_window(), 0);
   EXPECT_TRUE(host_boxes().empty());
   EXPECT_EQ(dialogs().template_ids(), (Ids{104}));

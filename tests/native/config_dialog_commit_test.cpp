@@ -22,12 +22,12 @@ class ConfigCommitTest : public ::testing::Test {
  protected:
   ConfigCommitTest() {
     context().callbacks = &host.callbacks;
-    bench.add_board(0);
-    bench.add_board(3);
+    installation.add_board(0);
+    installation.add_board(3);
   }
 
-  ModuleContext& context() { return bench.context(); }
-  fakes::FakeUtilityLibrary& store() { return bench.store; }
+  ModuleContext& context() { return installation.context(); }
+  fakes::FakeUtilityLibrary& store() { return installation.store; }
 
   // Entry gpib0 / GPIB0 / 32 on board 0, active, its values reserved.
   EntryHandle add_entry(const std::string& bus_address = "5") {
@@ -55,7 +55,7 @@ class ConfigCommitTest : public ::testing::Test {
     dialog.m_mode = mode;
     dialog.m_handle = handle;
     dialog.m_boardName = board;
-    bench.fake.dialogs.scripts.push_back(std::move(script));
+    installation.fake.dialogs.scripts.push_back(std::move(script));
     return dialog.DoModal();
   }
 
@@ -64,7 +64,7 @@ class ConfigCommitTest : public ::testing::Test {
     return store().text(entry_handle_key(handle), name);
   }
 
-  fakes::EntryFixture bench;
+  fakes::EntryFixture installation;
   fakes::HostLines host;
 };
 
@@ -144,7 +144,7 @@ TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
 }
 
 TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailable) {
-  bench.set_visa_present(false);
+  installation.set_visa_present(false);
   EntryHandle handle = add_entry();
   store().visa_names.insert("n/a");  // would refuse the name if it were checked
   run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
@@ -275,7 +275,7 @@ TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
   EXPECT_EQ(store().text("intf0", "BoardNumber"), "3");
   EXPECT_EQ(store().text("intf0", "BusAddress"), std::to_string(kDefaultBusAddress));
   EXPECT_EQ(store().text("intf0", "IopenTimeout"), std::to_string(kDefaultIopenTimeout));
-  EXPECT_TRUE(bench.configured(3));
+  EXPECT_TRUE(installation.configured(3));
   EXPECT_EQ(store().names.count("gpib3"), 1u);
 }
 
@@ -292,10 +292,10 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
               "The Interface meter could not be stored in the configuration store.  Nothing "
               "was changed. ");
     EXPECT_EQ(dialog.boxes[0].style, 48u);  // owned by the dialog, warning icon, OK button
-    EXPECT_TRUE(bench.fake.user.boxes.empty());
+    EXPECT_TRUE(installation.fake.user.boxes.empty());
     EXPECT_TRUE(host.lines.empty());
     EXPECT_EQ(store().changes(), (std::vector<std::string>{"create_interface_entry()"}));
-    EXPECT_FALSE(bench.configured(3));
+    EXPECT_FALSE(installation.configured(3));
     EXPECT_EQ(dialog.text(kIdConfigName), "meter");
     EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress + 1));
     dialog.click(kIdConfigOk);

@@ -174,65 +174,65 @@ void other_answers(fakes::FakeUtilityLibrary& library) {
 void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous,
                     const AcceptedEntries& session_accepted, Answers answers) {
   SCOPED_TRACE("fresh start-up");
-  fakes::EntryFixture bench(sequence.visa);
-  answers(bench.store);
-  for (int board : sequence.boards) bench.add_board(board);
-  bench.store.store = previous.store;
+  fakes::EntryFixture installation(sequence.visa);
+  answers(installation.store);
+  for (int board : sequence.boards) installation.add_board(board);
+  installation.store.store = previous.store;
   Texts accepted;
   std::map<int, int> accepted_per_board;
   std::multiset<std::string> held_by_accepted;
-  for (const std::string& key : stored_keys(bench.store)) {
-    if (valid_existing_interface_entry(bench.context(), key.c_str()) != 1) continue;
+  for (const std::string& key : stored_keys(installation.store)) {
+    if (valid_existing_interface_entry(installation.context(), key.c_str()) != 1) continue;
     accepted.push_back(key);
-    ++accepted_per_board[bench.context().accepted_entries.at(key)];
+    ++accepted_per_board[installation.context().accepted_entries.at(key)];
     // Names as the module reads them (31 characters), units as integers.
-    held_by_accepted.insert("zern:" + bench.store.text(key, "Name").substr(0, 31));
-    if (bench.store.has_value(key, "VISAName")) {
-      held_by_accepted.insert("visa:" + bench.store.text(key, "VISAName").substr(0, 31));
+    held_by_accepted.insert("zern:" + installation.store.text(key, "Name").substr(0, 31));
+    if (installation.store.has_value(key, "VISAName")) {
+      held_by_accepted.insert("visa:" + installation.store.text(key, "VISAName").substr(0, 31));
     }
-    held_by_accepted.insert("lu:" + std::to_string(std::stoi(bench.store.text(key, "LU"))));
+    held_by_accepted.insert("lu:" + std::to_string(std::stoi(installation.store.text(key, "LU"))));
   }
   EXPECT_EQ(accepted, sequence.accepted_at_start_up);
   if (!sequence.two_entries_for_a_board) {
     for (const auto& [key, board] : session_accepted) {
-      if (!bench.store.has_entry(key)) continue;
-      EXPECT_EQ(bench.context().accepted_entries.count(key), 1u) << key;
-      if (bench.context().accepted_entries.count(key) != 0) {
-        EXPECT_EQ(bench.context().accepted_entries.at(key), board) << key;
+      if (!installation.store.has_entry(key)) continue;
+      EXPECT_EQ(installation.context().accepted_entries.count(key), 1u) << key;
+      if (installation.context().accepted_entries.count(key) != 0) {
+        EXPECT_EQ(installation.context().accepted_entries.at(key), board) << key;
       }
     }
   }
   for (const auto& [board, count] : accepted_per_board) {
     EXPECT_EQ(count, 1) << "board " << board;
-    EXPECT_TRUE(bench.configured(board)) << "board " << board;
+    EXPECT_TRUE(installation.configured(board)) << "board " << board;
   }
-  const Texts record = held(bench.store);
+  const Texts record = held(installation.store);
   EXPECT_EQ(std::multiset<std::string>(record.begin(), record.end()), held_by_accepted);
 }
 
 void run_sequence(const Sequence& sequence, Answers answers) {
-  fakes::EntryFixture bench(sequence.visa);
-  answers(bench.store);
-  ModuleContext& context = bench.context();
-  for (int board : sequence.boards) bench.add_board(board);
+  fakes::EntryFixture installation(sequence.visa);
+  answers(installation.store);
+  ModuleContext& context = installation.context();
+  for (int board : sequence.boards) installation.add_board(board);
   std::snprintf(context.boards.ni_version_text, kNiVersionTextSize, "%s", "2.1");
   fakes::HostLines host;
   context.callbacks = &host.callbacks;
-  for (const Values& values : sequence.stored) bench.store.add_entry(values);
+  for (const Values& values : sequence.stored) installation.store.add_entry(values);
   for (const auto& [key, bytes] : sequence.board_bytes)
-    bench.store.put_bytes(key, "BoardNumber", bytes);
+    installation.store.put_bytes(key, "BoardNumber", bytes);
 
   for (std::size_t index = 0; index < sequence.steps.size(); ++index) {
     const Step& step = sequence.steps[index];
     SCOPED_TRACE("step " + std::to_string(index + 1));
     host.clear();
-    const std::size_t boxes_before = bench.fake.user.boxes.size();
-    const std::size_t runs_before = bench.fake.dialogs.runs.size();
-    bench.store.clear_calls();
+    const std::size_t boxes_before = installation.fake.user.boxes.size();
+    const std::size_t runs_before = installation.fake.dialogs.runs.size();
+    installation.store.clear_calls();
     switch (step.call) {
       case Call::kValidate: {
         EXPECT_EQ(valid_existing_interface_entry(context, step.key.c_str()), step.answer);
-        const EntryHandle handle = bench.store.handle(step.key);
+        const EntryHandle handle = installation.store.handle(step.key);
         ASSERT_NE(handle, nullptr);
         EXPECT_EQ(entry_handle_active(handle), step.answer);
         break;
@@ -243,52 +243,52 @@ void run_sequence(const Sequence& sequence, Answers answers) {
       case Call::kAdd:
         // The first free board is preselected when there is a choice; OK takes the defaults.
         if (unconfigured_board_count(context) > 1) {
-          bench.fake.dialogs.scripts.push_back(
+          installation.fake.dialogs.scripts.push_back(
               [](fakes::FakeDialogView& dialog) { dialog.click(kIdOk); });
         }
         if (unconfigured_board_count(context) > 0) {
-          bench.fake.dialogs.scripts.push_back(
+          installation.fake.dialogs.scripts.push_back(
               [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
         }
         dialog_add_interface_entry(context, nullptr, 0);
-        EXPECT_TRUE(bench.fake.dialogs.scripts.empty());
+        EXPECT_TRUE(installation.fake.dialogs.scripts.empty());
         break;
       case Call::kDelete:
         EXPECT_EQ(delete_interface_entry(context, step.key.c_str(), step.release), step.answer);
         break;
       case Call::kEdit: {
-        const EntryHandle handle = bench.store.handle(step.key);
+        const EntryHandle handle = installation.store.handle(step.key);
         ASSERT_NE(handle, nullptr);
-        bench.fake.dialogs.scripts.push_back(step.user);
+        installation.fake.dialogs.scripts.push_back(step.user);
         dialog_update_interface_entry(context, nullptr, 0, handle);
-        EXPECT_TRUE(bench.fake.dialogs.scripts.empty());
+        EXPECT_TRUE(installation.fake.dialogs.scripts.empty());
         EXPECT_EQ(entry_handle_active(handle), step.answer);
         // Whatever OK accepted is reserved once.
         for (const char* reserve : {"reserve_name", "reserve_visa_name", "reserve_lu"}) {
-          EXPECT_LE(bench.store.calls_of(reserve).size(), 1u) << reserve;
+          EXPECT_LE(installation.store.calls_of(reserve).size(), 1u) << reserve;
         }
         break;
       }
     }
     Texts boxes;
-    for (std::size_t i = runs_before; i < bench.fake.dialogs.runs.size(); ++i) {
-      for (const auto& box : bench.fake.dialogs.runs[i].view->boxes) {
+    for (std::size_t i = runs_before; i < installation.fake.dialogs.runs.size(); ++i) {
+      for (const auto& box : installation.fake.dialogs.runs[i].view->boxes) {
         boxes.push_back("dialog: " + box.caption);
       }
     }
-    for (std::size_t i = boxes_before; i < bench.fake.user.boxes.size(); ++i) {
-      boxes.push_back(bench.fake.user.boxes[i].caption);
+    for (std::size_t i = boxes_before; i < installation.fake.user.boxes.size(); ++i) {
+      boxes.push_back(installation.fake.user.boxes[i].caption);
     }
     EXPECT_EQ(boxes, step.boxes);
     EXPECT_EQ(rows(host), step.rows);
     EXPECT_EQ(configured_boards(context), step.configured);
-    EXPECT_EQ(held(bench.store), step.held);
-    EXPECT_EQ(stored_keys(bench.store), step.stored);
+    EXPECT_EQ(held(installation.store), step.held);
+    EXPECT_EQ(stored_keys(installation.store), step.stored);
     if (!step.values.empty()) {
-      EXPECT_EQ(stored_values(bench.store), step.values);
+      EXPECT_EQ(stored_values(installation.store), step.values);
     }
   }
-  start_up_again(sequence, bench.store, context.accepted_entries, answers);
+  start_up_again(sequence, installation.store, context.accepted_entries, answers);
 }
 
 class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -774,27 +774,27 @@ INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequ
 // Validated again, an accepted entry is only reported active: nothing is read, checked,
 // reserved or written, and no box is shown.
 TEST(EntrySequenceCallsTest, AcceptedEntryValidatedAgainOnlyReportsItsState) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  const std::string key = bench.store.add_entry(entry("gpib0", "GPIB0", "32", "0"));
-  ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  bench.store.clear_calls();
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.calls, Texts{"set_entry_state(intf0, nigpib, 1)"});
-  EXPECT_TRUE(bench.fake.user.boxes.empty());
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  const std::string key = installation.store.add_entry(entry("gpib0", "GPIB0", "32", "0"));
+  ASSERT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  installation.store.clear_calls();
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  EXPECT_EQ(installation.store.calls, Texts{"set_entry_state(intf0, nigpib, 1)"});
+  EXPECT_TRUE(installation.fake.user.boxes.empty());
 }
 
 // Keys name registry keys: another spelling of a remembered key is the same entry.
 TEST(RememberedEntriesTest, KeysCompareWithoutCase) {
-  fakes::EntryFixture bench;
-  bench.add_board(3, /*configured=*/true);
-  remember_entry(bench.context(), "intf3", 3);
-  EXPECT_TRUE(entry_remembered(bench.context(), "INTF3"));
-  EXPECT_FALSE(entry_remembered(bench.context(), "intf30"));
-  EXPECT_FALSE(entry_remembered(bench.context(), nullptr));
-  forget_entry(bench.context(), "Intf3");
-  EXPECT_FALSE(entry_remembered(bench.context(), "intf3"));
-  EXPECT_FALSE(bench.configured(3));
+  fakes::EntryFixture installation;
+  installation.add_board(3, /*configured=*/true);
+  remember_entry(installation.context(), "intf3", 3);
+  EXPECT_TRUE(entry_remembered(installation.context(), "INTF3"));
+  EXPECT_FALSE(entry_remembered(installation.context(), "intf30"));
+  EXPECT_FALSE(entry_remembered(installation.context(), nullptr));
+  forget_entry(installation.context(), "Intf3");
+  EXPECT_FALSE(entry_remembered(installation.context(), "intf3"));
+  EXPECT_FALSE(installation.configured(3));
 }
 
 }  // namespace
