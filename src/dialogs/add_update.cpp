@@ -4,15 +4,18 @@
 
 #include "boards/board_inventory.h"
 #include "boards/ni_enumeration.h"
+#include "contract/entry_naming.h"
 #include "contract/module_context.h"
 #include "dialogs/board_select_dialog.h"
 #include "dialogs/config_dialog.h"
 
 namespace brisel {
 
-void dialog_add_interface_entry(ModuleContext& context, WindowHandle parent, int flags) {
+// The host's flags mean nothing here: each operation builds the configuration dialog for its
+// own use, so no host bit can make an add an update of an entry that does not exist, or an
+// update an opening with defaults.
+void dialog_add_interface_entry(ModuleContext& context, WindowHandle parent, int /*flags*/) {
   CBoardSelectDialog select(context, parent);
-  CConfigDialog config(context, parent);
 
   if (ni_version_ok(context) == 0) {
     show_ni_version_message(context);
@@ -29,7 +32,6 @@ void dialog_add_interface_entry(ModuleContext& context, WindowHandle parent, int
   }
 
   std::string board_name;
-  int32_t mode = MODE_NEW;
   if (unconfigured == 1) {
     char name[kBoardNameBufferSize] = {};
     single_unconfigured_board_name(context, name, sizeof name);
@@ -37,24 +39,16 @@ void dialog_add_interface_entry(ModuleContext& context, WindowHandle parent, int
   } else {
     if (select.DoModal() != kIdOk) return;
     board_name = select.m_selection;
-    // The dialog gets the new-entry mode only: a host bit 1 would also make it an update
-    // of an entry that does not exist.
-    mode = (flags | MODE_NEW) & ~MODE_UPDATE;
   }
   if (board_name.empty()) return;  // no board to configure
 
-  config.m_boardName = board_name;
-  config.m_mode = mode;
-  config.m_handle = nullptr;
+  CConfigDialog config(context, parent, CConfigDialog::NewEntry{board_number_of(board_name)});
   config.DoModal();
 }
 
-void dialog_update_interface_entry(ModuleContext& context, WindowHandle parent, int flags,
+void dialog_update_interface_entry(ModuleContext& context, WindowHandle parent, int /*flags*/,
                                    EntryHandle handle) {
-  CConfigDialog config(context, parent);
-  config.m_handle = handle;
-  // A host bit 2 would have the opening fill in defaults over the entry's own values.
-  config.m_mode = (flags | MODE_UPDATE) & ~MODE_NEW;
+  CConfigDialog config(context, parent, CConfigDialog::ExistingEntry{handle});
   config.DoModal();
 }
 

@@ -1,4 +1,4 @@
-// The interactive add and update operations.
+// The interactive add and update operations. The host's flags are taken and not read.
 #pragma once
 
 #include "contract/binary_interface.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "contract/entry_naming.h"
 #include "contract/message.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
@@ -44,6 +45,20 @@ int32_t as_flag(int32_t value) {
   return value != 0 ? 1 : 0;
 }
 
+// The board control shows the board name of the number and gives back the number of the
+// name it shows.
+void DDX_BoardName(DataExchange& exchange, int id, int32_t& board_number) {
+  if (exchange.failed()) return;
+  exchange.prepare(id);
+  if (exchange.saving()) {
+    board_number = board_number_of(exchange.view().text(id));
+  } else {
+    char name[kBoardNameTextSize];
+    format_board_name(name, sizeof name, board_number);
+    exchange.view().set_text(id, name);
+  }
+}
+
 constexpr MessageMapEntry kConfigMessageMap[] = {
     on_command<CConfigDialog, &CConfigDialog::OnCommit>(kIdConfigOk, kBnClicked),
     on_command<CConfigDialog, &CConfigDialog::OnHelp>(kIdConfigHelp, kBnClicked),
@@ -55,8 +70,19 @@ constexpr MessageMapEntry kConfigMessageMap[] = {
 
 }  // namespace
 
-CConfigDialog::CConfigDialog(ModuleContext& context, WindowHandle parent)
-    : CDialog(context, kConfigDialogTemplate, parent) {}
+CConfigDialog::CConfigDialog(ModuleContext& context, WindowHandle parent, NewEntry entry)
+    : CDialog(context, kConfigDialogTemplate, parent),
+      m_existing(false),
+      m_handle(nullptr),
+      m_noRecord(false) {
+  m_record.boardNumber = entry.boardNumber;
+}
+
+CConfigDialog::CConfigDialog(ModuleContext& context, WindowHandle parent, ExistingEntry entry)
+    : CDialog(context, kConfigDialogTemplate, parent),
+      m_existing(true),
+      m_handle(entry.handle),
+      m_noRecord(true) {}
 
 CConfigDialog::~CConfigDialog() = default;
 
@@ -65,14 +91,14 @@ MessageMap CConfigDialog::GetMessageMap() const {
 }
 
 void CConfigDialog::DoDataExchange(DataExchange& exchange) {
-  DDX_Text(exchange, kIdConfigName, m_name);
-  DDV_MaxChars(exchange, m_name, kMaxNameLength);
-  DDX_Text(exchange, kIdConfigLogicalUnit, m_logicalUnit);
-  DDX_Check(exchange, kIdConfigSystemController, m_systemController);
-  DDX_Text(exchange, kIdConfigBusAddress, m_busAddress);
-  DDV_MinMaxInt(exchange, m_busAddress, kBusAddressMin, kBusAddressMax);
-  DDX_Text(exchange, kIdConfigVisaName, m_visaName);
-  DDX_Text(exchange, kIdConfigBoard, m_boardName);
+  DDX_Text(exchange, kIdConfigName, m_record.name);
+  DDV_MaxChars(exchange, m_record.name, kMaxNameLength);
+  DDX_Text(exchange, kIdConfigLogicalUnit, m_record.logicalUnit);
+  DDX_Check(exchange, kIdConfigSystemController, m_record.systemController);
+  DDX_Text(exchange, kIdConfigBusAddress, m_record.busAddress);
+  DDV_MinMaxInt(exchange, m_record.busAddress, kBusAddressMin, kBusAddressMax);
+  DDX_Text(exchange, kIdConfigVisaName, m_record.visaName);
+  if (!m_noRecord) DDX_BoardName(exchange, kIdConfigBoard, m_record.boardNumber);
 }
 
 int CConfigDialog::OnInitDialog() {
@@ -81,10 +107,10 @@ int CConfigDialog::OnInitDialog() {
   view().pair_arrows(kIdConfigLogicalUnitArrows, kIdConfigLogicalUnit, "Logical Unit");
   view().pair_arrows(kIdConfigBusAddressArrows, kIdConfigBusAddress, "Bus Address");
   CDialog::OnInitDialog();
-  if ((m_mode & MODE_NEW) != 0) {
-    OnDefaults();
-  } else {
+  if (m_existing) {
     open_existing_entry();
+  } else {
+    OnDefaults();
   }
   view().set_scroll_range(kIdConfigVisaArrows, 0, kVisaRangeMax, false);
   keep_visa_number_in_bar(false);
@@ -94,7 +120,7 @@ int CConfigDialog::OnInitDialog() {
 }
 
 void CConfigDialog::OnShown() {
-  if (!m_entryUnreadable) return;
+  if (!m_noRecord) return;
   // Told once the dialog is on screen: the text names its Cancel button.
   show_message(view(), Message{format_text(kUnreadableCaption, kConfigTitle), kUnreadableText});
   view().focus(kIdCancel);
@@ -103,7 +129,7 @@ void CConfigDialog::OnShown() {
 // Bar 136 shows the number of the VISA name as far as its range reaches; the arrows step
 // from the name itself.
 void CConfigDialog::keep_visa_number_in_bar(bool redraw) {
-  view().set_scroll_position(kIdConfigVisaArrows, visa_name_number(m_visaName), redraw);
+  view().set_scroll_position(kIdConfigVisaArrows, visa_name_number(m_record.visaName), redraw);
 }
 
 void CConfigDialog::open_existing_entry() {
@@ -118,16 +144,13 @@ void CConfigDialog::open_existing_entry() {
     // Without a complete record there is nothing to commit: OK and Defaults stay off, and
     // the user is told why once the dialog is shown. Nothing was released, so Cancel
     // reserves nothing.
-    m_entryUnreadable = true;
     view().enable(kIdConfigOk, false);
     view().enable(kIdConfigDefaults, false);
     return;
   }
-  char board_name[kBoardNameTextSize];
-  format_board_name(board_name, sizeof board_name, record.boardNumber);
-  m_boardName = board_name;
+  m_noRecord = false;
   show_record(record);
-  m_editSnapshot = record;
+  m_opened = record;
   // While the user edits them, the entry's own names and logical unit count as free.
   if (entry_handle_active(m_handle) != 0) {
     release_entry_names(context(), entry_handle_key(m_handle));
@@ -138,30 +161,24 @@ void CConfigDialog::open_existing_entry() {
 }
 
 void CConfigDialog::show_record(const InterfaceRecord& record) {
-  m_name = record.name;
-  m_visaName = record.visaName;
-  m_logicalUnit = record.logicalUnit;
-  m_busAddress = record.busAddress;
-  m_iopenTimeout = record.iopenTimeout;
-  m_irqLoopDelay = record.irqLoopDelay;
-  m_systemController = as_flag(record.systemController);
-  m_startWithRenTrue = as_flag(record.startWithRenTrue);
+  m_record = record;
+  m_record.systemController = as_flag(record.systemController);
+  m_record.startWithRenTrue = as_flag(record.startWithRenTrue);
   UpdateData(false);
 }
 
 void CConfigDialog::OnDefaults() {
-  if (m_entryUnreadable) return;  // no board number to start from
+  if (m_noRecord) return;  // no board number to start from
   InterfaceRecord record = {};
-  record.boardNumber = board_number_of(m_boardName);
+  record.boardNumber = m_record.boardNumber;
   fill_default_record(context(), record, own_key());
   show_record(record);
-  view().set_text(kIdConfigBoard, m_boardName.c_str());
   keep_visa_number_in_bar(true);
 }
 
 void CConfigDialog::OnNameChange() {
   bool has_name = view().line_length(kIdConfigName) != 0;
-  view().enable(kIdConfigOk, has_name && !m_entryUnreadable);
+  view().enable(kIdConfigOk, has_name && !m_noRecord);
 }
 
 void CConfigDialog::OnHelp() {
@@ -175,7 +192,7 @@ void CConfigDialog::OnEditVisaConfig() {
 
 void CConfigDialog::OnCancel() {
   // Puts back exactly what the opening released, from the unchanged entry.
-  if ((m_mode & MODE_UPDATE) != 0 && m_namesReleased) {
+  if (m_namesReleased) {
     reserve_entry_names(context(), entry_handle_key(m_handle));
     m_namesReleased = false;
   }

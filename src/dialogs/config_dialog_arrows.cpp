@@ -3,6 +3,7 @@
 // An arrow takes the values without validating them: a value out of range (a stored bus
 // address of 31) is OK's to refuse, not every arrow's to prompt for.
 #include <cstdint>
+#include <cstdio>
 
 #include "contract/entry_naming.h"
 #include "contract/module_context.h"
@@ -39,17 +40,18 @@ void CConfigDialog::OnVScroll(int code, int bar) {
 void CConfigDialog::step_logical_unit(int code) {
   const TakenValues taken(context(), own_key());
   if (code == kSbLineDown) {
-    for (int32_t unit = m_logicalUnit > 1 ? m_logicalUnit - 1 : 0; unit >= 1; --unit) {
+    for (int32_t unit = m_record.logicalUnit > 1 ? m_record.logicalUnit - 1 : 0; unit >= 1;
+         --unit) {
       if (taken.unit_free(unit)) {
-        m_logicalUnit = unit;
+        m_record.logicalUnit = unit;
         return;
       }
     }
   } else if (code == kSbLineUp) {
-    for (int32_t unit = m_logicalUnit; unit < INT32_MAX;) {
+    for (int32_t unit = m_record.logicalUnit; unit < INT32_MAX;) {
       ++unit;
       if (taken.unit_free(unit)) {
-        m_logicalUnit = unit;
+        m_record.logicalUnit = unit;
         return;
       }
     }
@@ -58,9 +60,11 @@ void CConfigDialog::step_logical_unit(int code) {
 
 void CConfigDialog::step_bus_address(int code) {
   if (code == kSbLineDown) {
-    m_busAddress = m_busAddress <= kBusAddressMin ? kBusAddressMin : m_busAddress - 1;
+    m_record.busAddress =
+        m_record.busAddress <= kBusAddressMin ? kBusAddressMin : m_record.busAddress - 1;
   } else if (code == kSbLineUp) {
-    m_busAddress = m_busAddress >= kBusAddressMax ? kBusAddressMax : m_busAddress + 1;
+    m_record.busAddress =
+        m_record.busAddress >= kBusAddressMax ? kBusAddressMax : m_record.busAddress + 1;
   }
 }
 
@@ -68,13 +72,13 @@ void CConfigDialog::step_bus_address(int code) {
 // stored GPIB40000); a name without a number, or with a negative one, counts as number 0.
 void CConfigDialog::step_visa_name(int code) {
   const TakenValues taken(context(), own_key());
-  const int32_t shown = visa_name_number(m_visaName);
+  const int32_t shown = visa_name_number(m_record.visaName);
   const int32_t from = shown > 0 ? shown : 0;
   char name[kVisaNameTextSize];
   auto take_if_free = [&](int32_t number) {
     format_numbered_name(name, sizeof name, kVisaPrefix, number);
     if (!taken.visa_name_free(name)) return false;
-    m_visaName = name;
+    std::snprintf(m_record.visaName, sizeof m_record.visaName, "%s", name);
     keep_visa_number_in_bar(true);
     return true;
   };

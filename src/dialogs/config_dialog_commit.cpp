@@ -1,5 +1,5 @@
-// OK of the configuration dialog: the fields become a record, the record is checked against
-// the suite's reservations, stored, and the host's list is kept in step.
+// OK of the configuration dialog: the record takes the controls' values, is checked against
+// the suite's reservations and stored, and the host's list is kept in step.
 #include <cstdio>
 #include <cstring>
 
@@ -22,11 +22,9 @@ namespace brisel {
 
 namespace {
 
-// False when the text does not fit the record's field.
-bool copy_field(char* field, size_t size, const std::string& text) {
-  if (text.size() >= size) return false;
-  std::memcpy(field, text.c_str(), text.size() + 1);
-  return true;
+// The texts whose control may hold more than the record's field takes.
+bool is_text_field(int control) {
+  return control == kIdConfigName || control == kIdConfigVisaName;
 }
 
 void add_line(HostCallbacks* callbacks, const InterfaceRecord& record, EntryHandle handle) {
@@ -44,14 +42,18 @@ void remove_line(HostCallbacks* callbacks, const InterfaceRecord& record) {
 }  // namespace
 
 void CConfigDialog::OnCommit() {
-  if (m_entryUnreadable) return;  // nothing complete to write
-  UpdateData(true);  // a failed validation has shown its prompt; the checks below decide
-  InterfaceRecord record = {};
-  if (!build_record(record)) return;
+  if (m_noRecord) return;  // nothing complete to write
+  // A failed validation has shown its prompt, and the checks below decide; but a text too
+  // long for its field was not taken, and is never cut short: nothing is committed.
+  if (!UpdateData(true) && is_text_field(failed_control())) return;
+  InterfaceRecord record = m_record;
+  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", kVisaInterfaceType);
+  record.systemController = record.systemController != 0 ? 1 : 0;
+  record.startWithRenTrue = record.startWithRenTrue != 0 ? 1 : 0;
   if (!check_record(record)) return;
 
   HostCallbacks* callbacks = context().callbacks;
-  if ((m_mode & MODE_UPDATE) != 0) {
+  if (m_existing) {
     const char* key = entry_handle_key(m_handle);
     if (m_openedInactive) {
       // Stored, the new values would win the board from its holder at the next start-up
@@ -72,39 +74,25 @@ void CConfigDialog::OnCommit() {
       m_namesReleased = false;  // the write reserved the new values
     }
     // The host's line shows only the two names: it is replaced only when one changed.
-    const InterfaceRecord& opened = m_editSnapshot;
+    const InterfaceRecord& opened = m_opened;
     if (std::strcmp(record.name, opened.name) != 0 ||
         std::strcmp(record.visaName, opened.visaName) != 0) {
       remove_line(callbacks, opened);
       add_line(callbacks, record, m_handle);
     }
   } else {
-    if (create_entry_for_record(context(), record, &m_handle) != 1) {
+    EntryHandle created = nullptr;
+    if (create_entry_for_record(context(), record, &created) != 1) {
       refuse_not_stored(record);
       return;
     }
-    add_line(callbacks, record, m_handle);
+    add_line(callbacks, record, created);
   }
   CDialog::OnOK();
 }
 
-bool CConfigDialog::build_record(InterfaceRecord& record) {
-  // A name the field's own limit refused has had its prompt; it is never cut short.
-  if (!copy_field(record.name, sizeof record.name, m_name)) return false;
-  if (!copy_field(record.visaName, sizeof record.visaName, m_visaName)) return false;
-  std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s", kVisaInterfaceType);
-  record.boardNumber = board_number_of(m_boardName);
-  record.logicalUnit = m_logicalUnit;
-  record.busAddress = m_busAddress;
-  record.systemController = m_systemController != 0 ? 1 : 0;
-  record.startWithRenTrue = m_startWithRenTrue != 0 ? 1 : 0;
-  record.iopenTimeout = m_iopenTimeout;
-  record.irqLoopDelay = m_irqLoopDelay;
-  return true;
-}
-
 const char* CConfigDialog::own_key() const {
-  return (m_mode & MODE_UPDATE) != 0 && m_handle != nullptr ? entry_handle_key(m_handle) : nullptr;
+  return m_existing && m_handle != nullptr ? entry_handle_key(m_handle) : nullptr;
 }
 
 bool CConfigDialog::check_record(const InterfaceRecord& record) {

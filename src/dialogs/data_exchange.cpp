@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "contract/message.h"
 #include "dialogs/list_box.h"
@@ -29,6 +30,21 @@ bool parse_integer(const std::string& text, int32_t* value) {
   return true;
 }
 
+void fail_too_long(DataExchange& exchange, int max) {
+  exchange.fail(format_text("Please enter no more than %d characters.", max).c_str());
+}
+
+void check_max_chars(DataExchange& exchange, std::size_t length, int max) {
+  if (exchange.failed()) return;
+  if (!exchange.saving()) {
+    exchange.view().limit_text(exchange.last_control(), max);
+    return;
+  }
+  if (exchange.validating() && length > static_cast<std::size_t>(max)) {
+    fail_too_long(exchange, max);
+  }
+}
+
 }  // namespace
 
 void DataExchange::fail(const char* prompt) {
@@ -44,6 +60,21 @@ void DDX_Text(DataExchange& exchange, int id, std::string& value) {
     value = exchange.view().text(id);
   } else {
     exchange.view().set_text(id, value.c_str());
+  }
+}
+
+void DDX_Text(DataExchange& exchange, int id, char* value, std::size_t size) {
+  if (exchange.failed()) return;
+  exchange.prepare(id);
+  if (!exchange.saving()) {
+    exchange.view().set_text(id, value);
+    return;
+  }
+  const std::string text = exchange.view().text(id);
+  if (text.size() < size) {
+    std::memcpy(value, text.c_str(), text.size() + 1);
+  } else if (exchange.validating()) {
+    fail_too_long(exchange, static_cast<int>(size) - 1);
   }
 }
 
@@ -90,14 +121,11 @@ void DDX_Control(DataExchange& exchange, int id, CListBox& control) {
 }
 
 void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max) {
-  if (exchange.failed()) return;
-  if (!exchange.saving()) {
-    exchange.view().limit_text(exchange.last_control(), max);
-    return;
-  }
-  if (exchange.validating() && static_cast<int>(value.size()) > max) {
-    exchange.fail(format_text("Please enter no more than %d characters.", max).c_str());
-  }
+  check_max_chars(exchange, value.size(), max);
+}
+
+void DDV_MaxChars(DataExchange& exchange, const char* value, int max) {
+  check_max_chars(exchange, std::strlen(value), max);
 }
 
 void DDV_MinMaxInt(DataExchange& exchange, int32_t value, int32_t minimum, int32_t maximum) {

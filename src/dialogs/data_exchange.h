@@ -4,6 +4,7 @@
 // leaves its member as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,8 @@ class DataExchange {
   // Taking values, with the validations and their prompts.
   bool validating() const { return save_and_validate_ && validate_; }
   bool failed() const { return failed_; }
+  // The control whose validation stopped the exchange; 0 while none did.
+  int failed_control() const { return failed_ ? last_control_ : 0; }
   DialogView& view() { return view_; }
 
   // The control the next validation refers to.
@@ -46,6 +49,14 @@ class DataExchange {
 // A text control: the member takes the control's whole text, or the control shows the
 // member.
 void DDX_Text(DataExchange& exchange, int id, std::string& value);
+// A text control and a fixed buffer of size bytes: a text that does not fit with its NUL is
+// never cut short; it leaves the buffer as it was and, when validating, is refused with the
+// prompt of DDV_MaxChars for size - 1 characters.
+void DDX_Text(DataExchange& exchange, int id, char* value, std::size_t size);
+template <std::size_t Size>
+void DDX_Text(DataExchange& exchange, int id, char (&value)[Size]) {
+  DDX_Text(exchange, id, value, Size);
+}
 // An integer control in decimal; a text that is not an integer is refused.
 void DDX_Text(DataExchange& exchange, int id, int32_t& value);
 // A check box: 0 unchecked, 1 checked.
@@ -58,6 +69,7 @@ void DDX_Control(DataExchange& exchange, int id, CListBox& control);
 // At most max characters in the last text control; when loading it limits the control.
 // The validations below check only when validating.
 void DDV_MaxChars(DataExchange& exchange, const std::string& value, int max);
+void DDV_MaxChars(DataExchange& exchange, const char* value, int max);
 // The value from minimum to maximum, checked when taking values.
 void DDV_MinMaxInt(DataExchange& exchange, int32_t value, int32_t minimum, int32_t maximum);
 

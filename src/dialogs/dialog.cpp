@@ -21,6 +21,7 @@ bool CDialog::UpdateData(bool save_and_validate) {
   if (view_ == nullptr) return false;
   DataExchange exchange(*view_, save_and_validate);
   DoDataExchange(exchange);
+  failed_control_ = exchange.failed_control();
   return !exchange.failed();
 }
 

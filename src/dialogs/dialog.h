@@ -72,6 +72,8 @@ class CDialog : public DialogClient {
   // Takes the values from the controls without validating them: no prompt, and a member
   // whose control holds no valid value keeps its value.
   void UpdateDataUnchecked();
+  // The control whose validation failed in the last UpdateData; 0 when none did.
+  int failed_control() const { return failed_control_; }
 
   void EndDialog(int result);
 
@@ -103,6 +105,7 @@ class CDialog : public DialogClient {
   int template_id_;
   WindowHandle parent_;
   DialogView* view_ = nullptr;
+  int failed_control_ = 0;
 };
 
 }  // namespace brisel

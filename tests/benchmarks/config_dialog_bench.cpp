@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_actions.h"
+#include "contract/module_context.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "fake_dialog_view.h"
@@ -22,20 +23,34 @@ WindowHandle host_window() {
   return reinterpret_cast<WindowHandle>(0x4242);
 }
 
+// What the dialog is built for: a new entry for board 0, or the existing entry of a handle.
+struct Use {
+  bool existing;
+  EntryHandle handle;
+};
+constexpr Use kNewEntryForBoard0{false, nullptr};
+
+Use existing(EntryHandle handle) {
+  return Use{true, handle};
+}
+
+void run_dialog(ModuleContext& context, const Use& use) {
+  if (use.existing) {
+    CConfigDialog(context, host_window(), CConfigDialog::ExistingEntry{use.handle}).DoModal();
+  } else {
+    CConfigDialog(context, host_window(), CConfigDialog::NewEntry{0}).DoModal();
+  }
+}
+
 // One click in an open dialog, repeated from the same state.
 struct Click {
-  std::function<void(CConfigDialog&)> configure;  // mode, board, handle before DoModal
+  Use use;
   std::function<void(View&)> click;
   std::function<void(View&)> reset;  // the controls as before the click
   std::function<bool(View&)> done;
 };
 
 using ClickSetup = std::function<Click(FastEntryFixture& installation, int taken)>;
-
-void new_entry_for_board_0(CConfigDialog& dialog) {
-  dialog.m_mode = MODE_NEW;
-  dialog.m_boardName = "GPIB0";
-}
 
 void run_click(benchmark::State& state, const ClickSetup& setup, bool library_only) {
   FastEntryFixture installation;
@@ -44,8 +59,6 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
   const int taken = static_cast<int>(state.range(0));
   Click action = setup(installation, taken);
   FastUtilityLibrary& library = installation.store;
-  CConfigDialog dialog(installation.context(), host_window());
-  action.configure(dialog);
   installation.fake.dialogs.scripts.push_back([&](View& view) {
     Recording calls;
     action.reset(view);
@@ -70,7 +83,7 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
       report_calls(state, library, before);
     }
   });
-  dialog.DoModal();
+  run_dialog(installation.context(), action.use);
   state.SetComplexityN(taken + 1);
 }
 
@@ -102,7 +115,7 @@ std::function<void(View&)> arrow(int bar, int code) {
 const bool kLogicalUnitUp =
     register_click("BM_ConfigLogicalUnitUp", [](FastEntryFixture& installation, int taken) {
       installation.store.take_logical_units(33, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigLogicalUnitArrows, kSbLineUp),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigLogicalUnitArrows, kSbLineUp),
                    set_text(kIdConfigLogicalUnit, "32"),
                    text_is(kIdConfigLogicalUnit, std::to_string(33 + taken))};
     });
@@ -112,7 +125,7 @@ const bool kLogicalUnitUp =
 const bool kLogicalUnitDown =
     register_click("BM_ConfigLogicalUnitDown", [](FastEntryFixture& installation, int taken) {
       installation.store.take_logical_units(32, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigLogicalUnitArrows, kSbLineDown),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigLogicalUnitArrows, kSbLineDown),
                    set_text(kIdConfigLogicalUnit, std::to_string(32 + taken)),
                    text_is(kIdConfigLogicalUnit, "31")};
     });
@@ -121,7 +134,7 @@ const bool kLogicalUnitDown =
 const bool kVisaNameUp =
     register_click("BM_ConfigVisaNameUp", [](FastEntryFixture& installation, int taken) {
       installation.store.take_names(1, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineUp),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigVisaArrows, kSbLineUp),
                    [](View& view) {
                      view.set_scroll_position(kIdConfigVisaArrows, 0, false);
                      view.set_text(kIdConfigVisaName, "GPIB0");
@@ -134,7 +147,7 @@ const bool kVisaNameDown =
     register_click("BM_ConfigVisaNameDown", [](FastEntryFixture& installation, int taken) {
       installation.store.take_names(1, taken);
       const std::string above = "GPIB" + std::to_string(taken + 1);
-      return Click{new_entry_for_board_0, arrow(kIdConfigVisaArrows, kSbLineDown),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigVisaArrows, kSbLineDown),
                    [taken, above](View& view) {
                      view.set_scroll_position(kIdConfigVisaArrows, taken + 1, false);
                      view.set_text(kIdConfigVisaName, above.c_str());
@@ -147,7 +160,7 @@ const bool kBusAddressUp =
     register_click("BM_ConfigBusAddressUp", [](FastEntryFixture& installation, int taken) {
       installation.store.take_names(1, taken);
       installation.store.take_logical_units(33, taken);
-      return Click{new_entry_for_board_0, arrow(kIdConfigBusAddressArrows, kSbLineUp),
+      return Click{kNewEntryForBoard0, arrow(kIdConfigBusAddressArrows, kSbLineUp),
                    set_text(kIdConfigBusAddress, "21"), text_is(kIdConfigBusAddress, "22")};
     });
 
@@ -157,7 +170,7 @@ const bool kDefaults =
     register_click("BM_ConfigDefaults", [](FastEntryFixture& installation, int taken) {
       installation.store.take_names(0, taken);
       installation.store.take_logical_units(32, taken);
-      return Click{new_entry_for_board_0, [](View& view) { view.click(kIdConfigDefaults); },
+      return Click{kNewEntryForBoard0, [](View& view) { view.click(kIdConfigDefaults); },
                    set_text(kIdConfigName, "typed"),
                    text_is(kIdConfigName, "gpib" + std::to_string(taken))};
     });
@@ -174,15 +187,10 @@ EntryHandle add_active_entry(FastEntryFixture& installation) {
 }
 
 // Runs the dialog once per round: the script (or none: the runner closes it with Escape).
-Action modal_runs(FastEntryFixture& installation, std::function<void(CConfigDialog&)> configure,
-                  fakes::FakeDialogRunner::Script script, std::function<void()> reset_store,
-                  std::function<bool(View&)> done) {
+Action modal_runs(FastEntryFixture& installation, Use use, fakes::FakeDialogRunner::Script script,
+                  std::function<void()> reset_store, std::function<bool(View&)> done) {
   fakes::FakeDialogRunner& dialogs = installation.fake.dialogs;
-  return Action{[&installation, configure] {
-                  CConfigDialog dialog(installation.context(), host_window());
-                  configure(dialog);
-                  dialog.DoModal();
-                },
+  return Action{[&installation, use] { run_dialog(installation.context(), use); },
                 [&dialogs, script, reset_store] {
                   dialogs.runs.clear();
                   dialogs.scripts.clear();
@@ -201,14 +209,9 @@ const bool kOpenNew =
       installation.add_board(0);
       installation.store.take_names(0, taken);
       installation.store.take_logical_units(32, taken);
-      return modal_runs(installation, new_entry_for_board_0, nullptr, nullptr,
+      return modal_runs(installation, kNewEntryForBoard0, nullptr, nullptr,
                         text_is(kIdConfigName, "gpib" + std::to_string(taken)));
     });
-
-void existing(CConfigDialog& dialog, EntryHandle handle) {
-  dialog.m_mode = MODE_UPDATE;
-  dialog.m_handle = handle;
-}
 
 // The opening reads the entry and releases its names; the runner's Escape reserves them again.
 const bool kOpenExisting =
@@ -217,9 +220,8 @@ const bool kOpenExisting =
       installation.store.take_names(1, taken);
       installation.store.take_logical_units(33, taken);
       EntryHandle handle = add_active_entry(installation);
-      return modal_runs(
-          installation, [handle](CConfigDialog& dialog) { existing(dialog, handle); }, nullptr,
-          nullptr, text_is(kIdConfigName, "gpib0"));
+      return modal_runs(installation, existing(handle), nullptr, nullptr,
+                        text_is(kIdConfigName, "gpib0"));
     });
 
 void click_ok(View& view) {
@@ -237,7 +239,7 @@ const bool kCommitNew =
       auto stored = std::make_shared<std::set<std::string>>();
       for (const auto& entry : library.store) stored->insert(entry.first);
       return modal_runs(
-          installation, new_entry_for_board_0, click_ok,
+          installation, kNewEntryForBoard0, click_ok,
           [&installation, &library, stored] {
             std::vector<std::string> created;
             for (const auto& entry : library.store) {
@@ -261,9 +263,8 @@ const bool kCommitExisting =
       installation.store.take_names(1, taken);
       installation.store.take_logical_units(33, taken);
       EntryHandle handle = add_active_entry(installation);
-      return modal_runs(
-          installation, [handle](CConfigDialog& dialog) { existing(dialog, handle); }, click_ok,
-          nullptr, [](View& view) { return view.ended() && view.result() == kIdOk; });
+      return modal_runs(installation, existing(handle), click_ok, nullptr,
+                        [](View& view) { return view.ended() && view.result() == kIdOk; });
     });
 
 }  // namespace

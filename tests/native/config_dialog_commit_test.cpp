@@ -50,11 +50,14 @@ class ConfigCommitTest : public ::testing::Test {
     return handle;
   }
 
-  int run(int32_t mode, EntryHandle handle, const std::string& board, Script script) {
-    CConfigDialog dialog(context(), nullptr);
-    dialog.m_mode = mode;
-    dialog.m_handle = handle;
-    dialog.m_boardName = board;
+  int run_existing(EntryHandle handle, Script script) {
+    CConfigDialog dialog(context(), nullptr, CConfigDialog::ExistingEntry{handle});
+    installation.fake.dialogs.scripts.push_back(std::move(script));
+    return dialog.DoModal();
+  }
+
+  int run_new(int32_t board_number, Script script) {
+    CConfigDialog dialog(context(), nullptr, CConfigDialog::NewEntry{board_number});
     installation.fake.dialogs.scripts.push_back(std::move(script));
     return dialog.DoModal();
   }
@@ -70,7 +73,7 @@ class ConfigCommitTest : public ::testing::Test {
 
 TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
   EntryHandle handle = add_entry();
-  int result = run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+  int result = run_existing(handle, [](fakes::FakeDialogView& dialog) {
     EXPECT_TRUE(dialog.press_enter());  // Enter presses OK (137)
     EXPECT_TRUE(dialog.ended());
   });
@@ -86,7 +89,7 @@ TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
 
 TEST_F(ConfigCommitTest, ChangedNumbersAreStoredWithoutTouchingTheLine) {
   EntryHandle handle = add_entry();
-  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+  run_existing(handle, [](fakes::FakeDialogView& dialog) {
     dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineUp);
     dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
     dialog.click(kIdConfigSystemController);
@@ -102,7 +105,7 @@ TEST_F(ConfigCommitTest, ChangedNumbersAreStoredWithoutTouchingTheLine) {
 
 TEST_F(ConfigCommitTest, RenameReplacesTheLineRemoveFirstWithTheSameHandle) {
   EntryHandle handle = add_entry();
-  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+  run_existing(handle, [](fakes::FakeDialogView& dialog) {
     dialog.type(kIdConfigName, "gpib5");
     dialog.click(kIdConfigOk);
   });
@@ -119,7 +122,7 @@ TEST_F(ConfigCommitTest, LinesTheHostRefusesLeaveTheCommitAsItIs) {
   host.add_answer = 0;
   host.remove_answer = 0;
   EntryHandle handle = add_entry();
-  int result = run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+  int result = run_existing(handle, [](fakes::FakeDialogView& dialog) {
     dialog.type(kIdConfigName, "gpib5");
     dialog.click(kIdConfigOk);
     EXPECT_TRUE(dialog.ended());
@@ -134,7 +137,7 @@ TEST_F(ConfigCommitTest, LinesTheHostRefusesLeaveTheCommitAsItIs) {
 
 TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
   EntryHandle handle = add_entry();
-  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+  run_existing(handle, [](fakes::FakeDialogView& dialog) {
     dialog.arrow(kIdConfigVisaArrows, kSbLineUp);
     dialog.click(kIdConfigOk);
   });
@@ -147,7 +150,7 @@ TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailabl
   installation.set_visa_present(false);
   EntryHandle handle = add_entry();
   store().visa_names.insert("n/a");  // would refuse the name if it were checked
-  run(MODE_UPDATE, handle, "", [](fakes::FakeDialogView& dialog) {
+  run_existing(handle, [](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.text(kIdConfigVisaName), "n/a");
     dialog.type(kIdConfigName, "gpib5");
     dialog.click(kIdConfigOk);
@@ -221,9 +224,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
     fresh.add_board(3);
     fakes::HostLines fresh_host;
     fresh.context().callbacks = &fresh_host.callbacks;
-    CConfigDialog dialog(fresh.context(), nullptr);
-    dialog.m_mode = MODE_NEW;
-    dialog.m_boardName = "GPIB3";
+    CConfigDialog dialog(fresh.context(), nullptr, CConfigDialog::NewEntry{3});
     fresh.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
       refusal.input(fresh.store, view);
       std::string typed = view.text(kIdConfigName);
@@ -249,7 +250,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
 
 TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoRange) {
   EntryHandle handle = add_entry("31");  // what a missing value reads as
-  run(MODE_UPDATE, handle, "", [&](fakes::FakeDialogView& dialog) {
+  run_existing(handle, [&](fakes::FakeDialogView& dialog) {
     dialog.click(kIdConfigOk);
     ASSERT_EQ(dialog.boxes.size(), 2u);
     EXPECT_EQ(dialog.boxes[0].text, "Please enter an integer between 0 and 30.");
@@ -267,8 +268,7 @@ TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoR
 }
 
 TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
-  int result = run(MODE_NEW, nullptr, "GPIB3",
-                   [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
+  int result = run_new(3, [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
   EXPECT_EQ(result, kIdOk);
   EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tgpib3 @intf0"}));
   EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
@@ -281,7 +281,7 @@ TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
 
 TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
   store().failing_creates = 1;
-  run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+  run_new(3, [&](fakes::FakeDialogView& dialog) {
     dialog.type(kIdConfigName, "meter");
     dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
     dialog.click(kIdConfigOk);
@@ -309,7 +309,7 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
 TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
   // The field limits typing to 31 characters; a longer text can only be put there by the
   // program, and the commit never stores a cut name.
-  run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+  run_new(3, [&](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.limit(kIdConfigName), 31);
     dialog.type(kIdConfigName, std::string(40, 'a'));
     EXPECT_EQ(dialog.text(kIdConfigName), std::string(31, 'a'));
@@ -325,9 +325,27 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
   EXPECT_TRUE(store().changes().empty());
 }
 
+TEST_F(ConfigCommitTest, VisaNameTooLongForTheRecordIsPromptedAndNothingIsCommitted) {
+  // The field is read-only: only another program can put a longer text there.
+  EntryHandle handle = add_entry();
+  run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "dmm");
+    dialog.set_text(kIdConfigVisaName, ("GPIB" + std::string(28, '7')).c_str());
+    store().clear_calls();
+    dialog.click(kIdConfigOk);
+    ASSERT_EQ(dialog.boxes.size(), 1u);
+    EXPECT_EQ(dialog.boxes[0].text, "Please enter no more than 31 characters.");
+    EXPECT_EQ(dialog.focused(), kIdConfigVisaName);
+    EXPECT_FALSE(dialog.ended());
+  });
+  EXPECT_TRUE(host.lines.empty());
+  EXPECT_EQ(value(handle, "Name"), "gpib0");
+  EXPECT_EQ(value(handle, "VISAName"), "GPIB0");
+}
+
 TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
   const std::string name(31, 'm');
-  run(MODE_NEW, nullptr, "GPIB3", [&](fakes::FakeDialogView& dialog) {
+  run_new(3, [&](fakes::FakeDialogView& dialog) {
     dialog.set_text(kIdConfigName, name.c_str());
     dialog.click(kIdConfigOk);
     EXPECT_TRUE(dialog.boxes.empty());
@@ -339,8 +357,7 @@ TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
 
 TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {
   context().callbacks = nullptr;
-  int result = run(MODE_NEW, nullptr, "GPIB3",
-                   [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
+  int result = run_new(3, [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
   EXPECT_EQ(result, kIdOk);
   EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/entry_naming.h"
 #include "contract/module_context.h"
 #include "dialogs/dialog_ids.h"
 #include "entries/entry_defaults.h"
@@ -65,22 +66,16 @@ class ConfigDialogTest : public ::testing::Test {
   }
 
   int run_new(const std::string& board_name, Script script) {
-    CConfigDialog dialog(context(), host_window());
-    dialog.m_boardName = board_name;
-    dialog.m_mode = MODE_NEW;
+    CConfigDialog dialog(context(), host_window(),
+                         CConfigDialog::NewEntry{board_number_of(board_name)});
     dialogs().scripts.push_back(std::move(script));
     return dialog.DoModal();
   }
 
-  // With snapshot: the dialog's edit snapshot as it was when the dialog ended.
-  int run_existing(EntryHandle handle, Script script, InterfaceRecord* snapshot = nullptr) {
-    CConfigDialog dialog(context(), host_window());
-    dialog.m_handle = handle;
-    dialog.m_mode = MODE_UPDATE;
+  int run_existing(EntryHandle handle, Script script) {
+    CConfigDialog dialog(context(), host_window(), CConfigDialog::ExistingEntry{handle});
     dialogs().scripts.push_back(std::move(script));
-    const int result = dialog.DoModal();
-    if (snapshot != nullptr) *snapshot = dialog.m_editSnapshot;
-    return result;
+    return dialog.DoModal();
   }
 };
 
@@ -119,40 +114,34 @@ TEST_F(ConfigDialogTest, NewEntryShowsTheDefaultsOfItsBoard) {
 TEST_F(ConfigDialogTest, ExistingEntryIsShownAndReleasedWhileOpenAndCancelReservesItAgain) {
   installation.add_board(0);
   EntryHandle handle = add_entry(StoredEntry{});
-  InterfaceRecord snapshot = {};
-  int result = run_existing(
-      handle,
-      [&](fakes::FakeDialogView& dialog) {
-        EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
-        EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
-        EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
-        EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
-        EXPECT_EQ(dialog.text(kIdConfigBusAddress), "5");
-        EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
-        EXPECT_TRUE(dialog.visible(kIdConfigEditVisa));  // the library offers VISA configuration
-        EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
-        EXPECT_EQ(store().names.count("gpib0"), 0u);
-        EXPECT_EQ(store().visa_names.count("GPIB0"), 0u);
-        EXPECT_EQ(store().logical_units.count(32), 0u);
-        // Its own names count as free, so Defaults can propose them again.
-        dialog.click(kIdConfigDefaults);
-        EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
-        EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
-        EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), std::to_string(kFirstLogicalUnit));
-        EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress));
-        EXPECT_EQ(dialog.check(kIdConfigSystemController), kDefaultSystemController);
-        EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
-        dialog.click(kIdCancel);
-      },
-      &snapshot);
+  int result = run_existing(handle, [&](fakes::FakeDialogView& dialog) {
+    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "5");
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_TRUE(dialog.visible(kIdConfigEditVisa));  // the library offers VISA configuration
+    EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
+    EXPECT_EQ(store().names.count("gpib0"), 0u);
+    EXPECT_EQ(store().visa_names.count("GPIB0"), 0u);
+    EXPECT_EQ(store().logical_units.count(32), 0u);
+    // Its own names count as free, so Defaults can propose them again.
+    dialog.click(kIdConfigDefaults);
+    EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
+    EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), std::to_string(kFirstLogicalUnit));
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress));
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), kDefaultSystemController);
+    EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
+    dialog.click(kIdCancel);
+  });
   EXPECT_EQ(result, kIdCancel);
   // Cancel writes nothing: the only changes are the release and the reservation.
   EXPECT_EQ(store().changes(),
             (Calls{"release_name(gpib0)", "release_visa_name(GPIB0)", "release_lu(32)",
                    "reserve_name(gpib0)", "reserve_visa_name(GPIB0)", "reserve_lu(32)"}));
   EXPECT_EQ(store().text(entry_handle_key(handle), "Name"), "gpib0");
-  EXPECT_STREQ(snapshot.name, "gpib0");
-  EXPECT_EQ(snapshot.iopenTimeout, 5000);
 }
 
 TEST_F(ConfigDialogTest, InactiveEntryIsNeitherReleasedNorReservedAndVisaButtonFollowsLibrary) {
@@ -228,9 +217,7 @@ TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
         {{"Name", "gpib0"}, {"VISAName", "GPIB0"}, {"VISAIntfType", "GPIB"}, {"LU", step.start}});
     EntryHandle handle = fresh.store.set_entry_state(key.c_str(), "nigpib", 0);
     fresh.store.logical_units = step.taken;
-    CConfigDialog dialog(fresh.context(), host_window());
-    dialog.m_handle = handle;
-    dialog.m_mode = MODE_UPDATE;
+    CConfigDialog dialog(fresh.context(), host_window(), CConfigDialog::ExistingEntry{handle});
     fresh.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
       view.type(kIdConfigName, "typed7");
       view.arrow(kIdConfigLogicalUnitArrows, step.code);
@@ -239,6 +226,21 @@ TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
     });
     dialog.DoModal();
   }
+}
+
+TEST_F(ConfigDialogTest, AnArrowNeverCutsANameTooLongForTheRecord) {
+  installation.add_board(0);
+  run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "meter");
+    dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);  // takes the typed name
+    // Only another program can put more than the field's 31 characters there; the record
+    // cannot take it, so the next step shows the last name it took.
+    dialog.set_text(kIdConfigName, std::string(32, 'q').c_str());
+    dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
+    EXPECT_EQ(dialog.text(kIdConfigName), "meter");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "23");
+    EXPECT_TRUE(dialog.boxes.empty());
+  });
 }
 
 TEST_F(ConfigDialogTest, LogicalUnitLowerArrowLeavesTheUnitWhenNoneBelowIsFree) {

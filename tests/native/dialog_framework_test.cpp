@@ -29,6 +29,7 @@ enum : int {
   kChoice = 14,  // a list of choices
   kApply = 15,
   kLevelArrows = 16,
+  kCode = 17,  // text in a fixed buffer of 5 bytes
 };
 
 fakes::FakeDialogTemplate sample_template() {
@@ -48,6 +49,7 @@ fakes::FakeDialogTemplate sample_template() {
       control(kLevel, ControlKind::kEdit, ""),
       control(kLevelArrows, ControlKind::kScrollBar, ""),
       control(kChoice, ControlKind::kListBox, ""),
+      control(kCode, ControlKind::kEdit, ""),
       control(kApply, ControlKind::kButton, "Apply"),
       control(kIdOk, ControlKind::kButton, "OK"),
       control(kIdCancel, ControlKind::kButton, "Cancel"),
@@ -64,6 +66,7 @@ class SampleDialog : public CDialog {
   int32_t flag = 1;
   int32_t level = 3;
   std::string choice = "be";
+  char code[5] = "abc";
   CListBox choices;
   // What the handlers were called with, in order.
   std::vector<std::string> calls;
@@ -84,6 +87,8 @@ class SampleDialog : public CDialog {
     DDV_MinMaxInt(exchange, level, 0, 9);
     DDX_Control(exchange, kChoice, choices);
     DDX_LBString(exchange, kChoice, choice);
+    DDX_Text(exchange, kCode, code);
+    DDV_MaxChars(exchange, code, 4);
   }
 
   MessageMap GetMessageMap() const override;
@@ -224,6 +229,29 @@ TEST_F(DialogFrameworkTest, TakingValuesUncheckedNeverPromptsAndKeepsWhatIsNotAV
     EXPECT_EQ(dialog.flag, 0);
     EXPECT_EQ(dialog.level, 31);
     EXPECT_EQ(dialog.choice, "gamma");  // every later step ran
+  });
+  dialog.DoModal();
+}
+
+TEST_F(DialogFrameworkTest, AFixedBufferTakesTheTextsThatFitAndNeverCutsOne) {
+  script([&](fakes::FakeDialogView& view) {
+    EXPECT_EQ(view.text(kCode), "abc");
+    EXPECT_EQ(view.limit(kCode), 4);
+    view.set_text(kCode, "wxyz");  // with its NUL, exactly the buffer
+    EXPECT_TRUE(dialog.UpdateData(true));
+    EXPECT_STREQ(dialog.code, "wxyz");
+    EXPECT_EQ(dialog.failed_control(), 0);
+
+    view.set_text(kCode, "vwxyz");
+    dialog.UpdateDataUnchecked();
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_STREQ(dialog.code, "wxyz");  // kept whole, not cut to "vwxy"
+    EXPECT_FALSE(dialog.UpdateData(true));
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text, "Please enter no more than 4 characters.");
+    EXPECT_EQ(view.focused(), kCode);
+    EXPECT_EQ(dialog.failed_control(), kCode);
+    EXPECT_STREQ(dialog.code, "wxyz");
   });
   dialog.DoModal();
 }
