@@ -238,7 +238,7 @@ TEST_F(ConfigDialogTest, AnArrowNeverCutsANameTooLongForTheRecord) {
     dialog.set_text(kIdConfigName, std::string(32, 'q').c_str());
     dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
     EXPECT_EQ(dialog.text(kIdConfigName), "meter");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "23");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress + 2));
     EXPECT_TRUE(dialog.boxes.empty());
   });
 }
