@@ -6,16 +6,16 @@ namespace brisel::bench {
 namespace {
 
 void run_action(benchmark::State& state, const ActionSetup& setup, bool library_only) {
-  FastEntryFixture bench;
-  CountingHost host(bench);
+  FastEntryFixture installation;
+  CountingHost host(installation);
   const int taken = static_cast<int>(state.range(0));
-  Action action = setup(bench, taken);
-  FastUtilityLibrary& library = bench.store;
+  Action action = setup(installation, taken);
+  FastUtilityLibrary& library = installation.store;
 
   Recording calls;
   action.reset();
   if (library_only) {
-    CallRecorder recorder(bench.context());
+    CallRecorder recorder(installation.context());
     action.run();
     calls = recorder.take();
   }

@@ -19,7 +19,7 @@ struct Action {
   bool pause_for_reset = false;  // reset is too heavy to time in both forms alike
 };
 
-using ActionSetup = std::function<Action(FastEntryFixture& bench, int taken)>;
+using ActionSetup = std::function<Action(FastEntryFixture& installation, int taken)>;
 
 // Registers both forms under name and name + "_Library".
 bool register_action(const std::string& name, ActionSetup setup);

@@ -1,4 +1,4 @@
-// What the benchmarks share besides the fixture (fakes::FastEntryFixture: the fake seams and
+// What the benchmarks share besides the installation (fakes::FastEntryFixture: the fake seams and
 // the fast utility library, VISA installed, board detection counted as done): the numbers of
 // names taken, a host that counts its lines, and the counters reported beside the times.
 #pragma once
@@ -26,13 +26,13 @@ inline void taken_counts(benchmark::internal::Benchmark* benchmark) {
   for (int taken : {0, 100, 10000, 100000}) benchmark->Arg(taken);
 }
 
-// A host whose list callbacks only count, registered with the fixture's module context; the
+// A host whose list callbacks only count, registered with the installation's module context; the
 // host's start-up has also found NI-488.2 2.0, which automatic configuration asks for.
 struct CountingHost {
-  explicit CountingHost(FastEntryFixture& fixture) {
-    fixture.context().callbacks = &callbacks;
-    std::snprintf(fixture.context().boards.ni_version_text,
-                  sizeof fixture.context().boards.ni_version_text, "%s", "2.0");
+  explicit CountingHost(FastEntryFixture& installation) {
+    installation.context().callbacks = &callbacks;
+    std::snprintf(installation.context().boards.ni_version_text,
+                  sizeof installation.context().boards.ni_version_text, "%s", "2.0");
   }
   static int lines;
   static int BRISEL_CDECL add_line(const char*, EntryHandle) { return ++lines; }
@@ -42,8 +42,8 @@ struct CountingHost {
 inline int CountingHost::lines = 0;
 
 // A complete, valid entry for board 0 with the defaults' names and logical unit.
-inline std::string add_valid_entry(FastEntryFixture& fixture) {
-  return fixture.store.add_entry(fakes::whole_entry("gpib0", "GPIB0", "32"));
+inline std::string add_valid_entry(FastEntryFixture& installation) {
+  return installation.store.add_entry(fakes::whole_entry("gpib0", "GPIB0", "32"));
 }
 
 // Frees the defaults' names for board 0 and logical unit 32, which accepting or creating the

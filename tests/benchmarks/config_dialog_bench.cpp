@@ -50,20 +50,20 @@ struct Click {
   std::function<bool(View&)> done;
 };
 
-using ClickSetup = std::function<Click(FastEntryFixture& bench, int taken)>;
+using ClickSetup = std::function<Click(FastEntryFixture& installation, int taken)>;
 
 void run_click(benchmark::State& state, const ClickSetup& setup, bool library_only) {
-  FastEntryFixture bench;
-  CountingHost host(bench);
-  bench.add_board(0);
+  FastEntryFixture installation;
+  CountingHost host(installation);
+  installation.add_board(0);
   const int taken = static_cast<int>(state.range(0));
-  Click action = setup(bench, taken);
-  FastUtilityLibrary& library = bench.store;
-  bench.fake.dialogs.scripts.push_back([&](View& view) {
+  Click action = setup(installation, taken);
+  FastUtilityLibrary& library = installation.store;
+  installation.fake.dialogs.scripts.push_back([&](View& view) {
     Recording calls;
     action.reset(view);
     if (library_only) {
-      CallRecorder recorder(bench.context());
+      CallRecorder recorder(installation.context());
       action.click(view);
       calls = recorder.take();
     }
@@ -83,7 +83,7 @@ void run_click(benchmark::State& state, const ClickSetup& setup, bool library_on
       report_calls(state, library, before);
     }
   });
-  run_dialog(bench.context(), action.use);
+  run_dialog(installation.context(), action.use);
   state.SetComplexityN(taken + 1);
 }
 
@@ -113,8 +113,8 @@ std::function<void(View&)> arrow(int bar, int code) {
 
 // Logical units 33 onwards are taken: from 32 the upper arrow walks the run.
 const bool kLogicalUnitUp =
-    register_click("BM_ConfigLogicalUnitUp", [](FastEntryFixture& bench, int taken) {
-      bench.store.take_logical_units(33, taken);
+    register_click("BM_ConfigLogicalUnitUp", [](FastEntryFixture& installation, int taken) {
+      installation.store.take_logical_units(33, taken);
       return Click{kNewEntryForBoard0, arrow(kIdConfigLogicalUnitArrows, kSbLineUp),
                    set_text(kIdConfigLogicalUnit, "32"),
                    text_is(kIdConfigLogicalUnit, std::to_string(33 + taken))};
@@ -123,8 +123,8 @@ const bool kLogicalUnitUp =
 // Logical units 32 onwards are taken: from the first free one above the run the lower arrow
 // walks it down to 31.
 const bool kLogicalUnitDown =
-    register_click("BM_ConfigLogicalUnitDown", [](FastEntryFixture& bench, int taken) {
-      bench.store.take_logical_units(32, taken);
+    register_click("BM_ConfigLogicalUnitDown", [](FastEntryFixture& installation, int taken) {
+      installation.store.take_logical_units(32, taken);
       return Click{kNewEntryForBoard0, arrow(kIdConfigLogicalUnitArrows, kSbLineDown),
                    set_text(kIdConfigLogicalUnit, std::to_string(32 + taken)),
                    text_is(kIdConfigLogicalUnit, "31")};
@@ -132,8 +132,8 @@ const bool kLogicalUnitDown =
 
 // VISA names GPIB1 onwards are taken: from GPIB0 the upper arrow walks the run.
 const bool kVisaNameUp =
-    register_click("BM_ConfigVisaNameUp", [](FastEntryFixture& bench, int taken) {
-      bench.store.take_names(1, taken);
+    register_click("BM_ConfigVisaNameUp", [](FastEntryFixture& installation, int taken) {
+      installation.store.take_names(1, taken);
       return Click{kNewEntryForBoard0, arrow(kIdConfigVisaArrows, kSbLineUp),
                    [](View& view) {
                      view.set_scroll_position(kIdConfigVisaArrows, 0, false);
@@ -144,8 +144,8 @@ const bool kVisaNameUp =
 
 // The same run: from the first free name above it the lower arrow walks it down to GPIB0.
 const bool kVisaNameDown =
-    register_click("BM_ConfigVisaNameDown", [](FastEntryFixture& bench, int taken) {
-      bench.store.take_names(1, taken);
+    register_click("BM_ConfigVisaNameDown", [](FastEntryFixture& installation, int taken) {
+      installation.store.take_names(1, taken);
       const std::string above = "GPIB" + std::to_string(taken + 1);
       return Click{kNewEntryForBoard0, arrow(kIdConfigVisaArrows, kSbLineDown),
                    [taken, above](View& view) {
@@ -157,39 +157,40 @@ const bool kVisaNameDown =
 
 // Bounded to 0 to 30; no library call. Taken names are elsewhere and must not matter.
 const bool kBusAddressUp =
-    register_click("BM_ConfigBusAddressUp", [](FastEntryFixture& bench, int taken) {
-      bench.store.take_names(1, taken);
-      bench.store.take_logical_units(33, taken);
+    register_click("BM_ConfigBusAddressUp", [](FastEntryFixture& installation, int taken) {
+      installation.store.take_names(1, taken);
+      installation.store.take_logical_units(33, taken);
       return Click{kNewEntryForBoard0, arrow(kIdConfigBusAddressArrows, kSbLineUp),
                    set_text(kIdConfigBusAddress, "21"), text_is(kIdConfigBusAddress, "22")};
     });
 
 // The names gpib0 and GPIB0 onwards and logical units 32 onwards are taken: the defaults'
 // name search walks the run.
-const bool kDefaults = register_click("BM_ConfigDefaults", [](FastEntryFixture& bench, int taken) {
-  bench.store.take_names(0, taken);
-  bench.store.take_logical_units(32, taken);
-  return Click{kNewEntryForBoard0, [](View& view) { view.click(kIdConfigDefaults); },
-               set_text(kIdConfigName, "typed"),
-               text_is(kIdConfigName, "gpib" + std::to_string(taken))};
-});
+const bool kDefaults =
+    register_click("BM_ConfigDefaults", [](FastEntryFixture& installation, int taken) {
+      installation.store.take_names(0, taken);
+      installation.store.take_logical_units(32, taken);
+      return Click{kNewEntryForBoard0, [](View& view) { view.click(kIdConfigDefaults); },
+                   set_text(kIdConfigName, "typed"),
+                   text_is(kIdConfigName, "gpib" + std::to_string(taken))};
+    });
 
 // --- Whole modal runs: the opening, and OK ----------------------------------------------
 
 // A stored, active entry for board 0 with the defaults' names, as validation leaves it.
-EntryHandle add_active_entry(FastEntryFixture& bench) {
-  const std::string key = add_valid_entry(bench);
-  bench.store.names.insert("gpib0");
-  bench.store.visa_names.insert("GPIB0");
-  bench.store.logical_units.insert(32);
-  return bench.store.set_entry_state(key.c_str(), "nigpib", 1);
+EntryHandle add_active_entry(FastEntryFixture& installation) {
+  const std::string key = add_valid_entry(installation);
+  installation.store.names.insert("gpib0");
+  installation.store.visa_names.insert("GPIB0");
+  installation.store.logical_units.insert(32);
+  return installation.store.set_entry_state(key.c_str(), "nigpib", 1);
 }
 
 // Runs the dialog once per round: the script (or none: the runner closes it with Escape).
-Action modal_runs(FastEntryFixture& bench, Use use, fakes::FakeDialogRunner::Script script,
+Action modal_runs(FastEntryFixture& installation, Use use, fakes::FakeDialogRunner::Script script,
                   std::function<void()> reset_store, std::function<bool(View&)> done) {
-  fakes::FakeDialogRunner& dialogs = bench.fake.dialogs;
-  return Action{[&bench, use] { run_dialog(bench.context(), use); },
+  fakes::FakeDialogRunner& dialogs = installation.fake.dialogs;
+  return Action{[&installation, use] { run_dialog(installation.context(), use); },
                 [&dialogs, script, reset_store] {
                   dialogs.runs.clear();
                   dialogs.scripts.clear();
@@ -203,22 +204,24 @@ Action modal_runs(FastEntryFixture& bench, Use use, fakes::FakeDialogRunner::Scr
 }
 
 // The opening shows the defaults: their name search walks the run taken from gpib0.
-const bool kOpenNew = register_action("BM_ConfigOpenNew", [](FastEntryFixture& bench, int taken) {
-  bench.add_board(0);
-  bench.store.take_names(0, taken);
-  bench.store.take_logical_units(32, taken);
-  return modal_runs(bench, kNewEntryForBoard0, nullptr, nullptr,
-                    text_is(kIdConfigName, "gpib" + std::to_string(taken)));
-});
+const bool kOpenNew =
+    register_action("BM_ConfigOpenNew", [](FastEntryFixture& installation, int taken) {
+      installation.add_board(0);
+      installation.store.take_names(0, taken);
+      installation.store.take_logical_units(32, taken);
+      return modal_runs(installation, kNewEntryForBoard0, nullptr, nullptr,
+                        text_is(kIdConfigName, "gpib" + std::to_string(taken)));
+    });
 
 // The opening reads the entry and releases its names; the runner's Escape reserves them again.
 const bool kOpenExisting =
-    register_action("BM_ConfigOpenExisting", [](FastEntryFixture& bench, int taken) {
-      bench.add_board(0);
-      bench.store.take_names(1, taken);
-      bench.store.take_logical_units(33, taken);
-      EntryHandle handle = add_active_entry(bench);
-      return modal_runs(bench, existing(handle), nullptr, nullptr, text_is(kIdConfigName, "gpib0"));
+    register_action("BM_ConfigOpenExisting", [](FastEntryFixture& installation, int taken) {
+      installation.add_board(0);
+      installation.store.take_names(1, taken);
+      installation.store.take_logical_units(33, taken);
+      EntryHandle handle = add_active_entry(installation);
+      return modal_runs(installation, existing(handle), nullptr, nullptr,
+                        text_is(kIdConfigName, "gpib0"));
     });
 
 void click_ok(View& view) {
@@ -228,23 +231,23 @@ void click_ok(View& view) {
 // Opening (defaults gpib0, GPIB0, 32: free) and OK, which checks the values, creates the
 // entry, writes and reserves it and adds the host's line. Other interfaces hold the run.
 const bool kCommitNew =
-    register_action("BM_ConfigCommitNew", [](FastEntryFixture& bench, int taken) {
-      bench.add_board(0);
-      bench.store.take_names(1, taken);
-      bench.store.take_logical_units(33, taken);
-      FastUtilityLibrary& library = bench.store;
+    register_action("BM_ConfigCommitNew", [](FastEntryFixture& installation, int taken) {
+      installation.add_board(0);
+      installation.store.take_names(1, taken);
+      installation.store.take_logical_units(33, taken);
+      FastUtilityLibrary& library = installation.store;
       auto stored = std::make_shared<std::set<std::string>>();
       for (const auto& entry : library.store) stored->insert(entry.first);
       return modal_runs(
-          bench, kNewEntryForBoard0, click_ok,
-          [&bench, &library, stored] {
+          installation, kNewEntryForBoard0, click_ok,
+          [&installation, &library, stored] {
             std::vector<std::string> created;
             for (const auto& entry : library.store) {
               if (stored->count(entry.first) == 0) created.push_back(entry.first);
             }
             for (const std::string& key : created) library.remove_entry(key.c_str());
             free_names(library);
-            bench.context().boards.table.rows[0].configured = 0;
+            installation.context().boards.table.rows[0].configured = 0;
             CountingHost::lines = 0;
           },
           [](View& view) {
@@ -255,12 +258,12 @@ const bool kCommitNew =
 // Opening an existing entry and OK without a change: the entry is written again and its
 // names reserved again.
 const bool kCommitExisting =
-    register_action("BM_ConfigCommitExisting", [](FastEntryFixture& bench, int taken) {
-      bench.add_board(0);
-      bench.store.take_names(1, taken);
-      bench.store.take_logical_units(33, taken);
-      EntryHandle handle = add_active_entry(bench);
-      return modal_runs(bench, existing(handle), click_ok, nullptr,
+    register_action("BM_ConfigCommitExisting", [](FastEntryFixture& installation, int taken) {
+      installation.add_board(0);
+      installation.store.take_names(1, taken);
+      installation.store.take_logical_units(33, taken);
+      EntryHandle handle = add_active_entry(installation);
+      return modal_runs(installation, existing(handle), click_ok, nullptr,
                         [](View& view) { return view.ended() && view.result() == kIdOk; });
     });
 

@@ -12,7 +12,7 @@
 //   fakes::FakePlatform fake;
 //   fakes::FakeUtilityLibrary store;          // becomes the current instance
 //   store.install(fake);                       // fills fake.context->utility_table
-// or, with VISA and boards set up directly, fakes::EntryFixture fixture (at the end).
+// or, with VISA and boards set up directly, fakes::EntryFixture installation (at the end).
 //   std::string key = store.add_entry({{"Name", "gpib0"}, {"LU", "32"}});
 //   ... run module code ...
 //   EXPECT_EQ(store.calls, (std::vector<std::string>{"get_entry_string(intf0, Name, , 50)"}));
@@ -301,8 +301,9 @@ using FastUtilityLibrary = UtilityLibrary<HashedUnlogged>;
 // The module's rule for a well-formed ZERN name, as the fake applies it.
 bool fake_name_is_valid(const char* name);
 
-// A fresh module context over the fake seams with a utility library installed, VISA set as
-// given, and board detection counted as done (boards are declared with add_board).
+// A simulated installation: a fresh module context over the fake seams with a utility
+// library installed, VISA set as given, and board detection counted as done (boards are
+// declared with add_board). Tests name it `installation`.
 template <typename Library>
 struct BasicEntryFixture {
   explicit BasicEntryFixture(bool visa = true);

@@ -21,10 +21,12 @@
 #include "dialog_values.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_store.h"
 #include "entries/interface_record.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 #include "reservation_record.h"
 
 namespace {
@@ -35,24 +37,6 @@ using brisel::fakes::FakeUtilityLibrary;
 
 void check(bool condition) {
   if (!condition) __builtin_trap();
-}
-
-// --- The host's list ---------------------------------------------------------------------
-
-struct HostList {
-  std::vector<std::string> calls;  // "add <row> <key>" and "remove <row>"
-};
-HostList g_host;
-
-extern "C" int fuzz_add_interface_line(const char* row, EntryHandle handle) {
-  g_host.calls.push_back(std::string("add ") + row + " " +
-                         (handle != nullptr ? entry_handle_key(handle) : "null"));
-  return 1;
-}
-
-extern "C" int fuzz_remove_interface_line(const char* row) {
-  g_host.calls.push_back(std::string("remove ") + row);
-  return 1;
 }
 
 // --- What can be compared --------------------------------------------------------------
@@ -121,6 +105,7 @@ Shown shown(FakeDialogView& dialog, bool defaults) {
 struct Driver {
   FuzzedDataProvider& input;
   FakeUtilityLibrary& store;
+  const brisel::fakes::HostLines& host;
   Shown committed;
   bool closed_by_ok = false;
 
@@ -177,7 +162,7 @@ struct Driver {
           const Shown at_ok = shown(dialog, defaults);
           const std::string image = store_image(store);
           const Reservations before = reservations(store);
-          const size_t host_calls = g_host.calls.size();
+          const size_t host_calls = host.lines.size();
           if (input.ConsumeBool()) {
             dialog.click(brisel::kIdConfigOk);
           } else {
@@ -191,7 +176,7 @@ struct Driver {
             // Refused: nothing stored, reserved or released, nothing told to the host.
             check(store_image(store) == image);
             check(reservations(store) == before);
-            check(g_host.calls.size() == host_calls);
+            check(host.lines.size() == host_calls);
           }
           break;
         }
@@ -232,16 +217,15 @@ void check_stored(brisel::ModuleContext& context, const std::string& key, const 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const bool visa = input.ConsumeBool();
-  brisel::fakes::EntryFixture bench(visa);
-  brisel::ModuleContext& context = bench.context();
-  FakeUtilityLibrary& store = bench.store;
-  g_host = HostList{};
-  HostCallbacks callbacks = {&fuzz_add_interface_line, &fuzz_remove_interface_line};
-  context.callbacks = &callbacks;
+  brisel::fakes::EntryFixture installation(visa);
+  brisel::ModuleContext& context = installation.context();
+  FakeUtilityLibrary& store = installation.store;
+  brisel::fakes::HostLines host;
+  context.callbacks = &host.callbacks;
   std::snprintf(context.boards.ni_version_text, sizeof context.boards.ni_version_text, "%s", "2.1");
 
   for (int board = 0; board < brisel::kBoardCount; ++board) {
-    if (input.ConsumeBool()) bench.add_board(board, input.ConsumeBool());
+    if (input.ConsumeBool()) installation.add_board(board, input.ConsumeBool());
   }
   for (int n = input.ConsumeIntegralInRange(0, 6); n > 0; --n) {
     store.names.insert("gpib" + std::to_string(input.ConsumeIntegralInRange(0, 5)));
@@ -295,11 +279,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   store.clear_calls();
 
-  Driver driver{input, store, {}, false};
+  Driver driver{input, store, host, {}, false};
   int32_t unconfigured = brisel::unconfigured_board_count(context);
   if (!update && unconfigured > 1) {
     // The board selection first: a board chosen with OK, Enter or a double-click, or Cancel.
-    bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) {
+    installation.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) {
       if (input.ConsumeBool())
         dialog.select(brisel::kIdSelectBoardList, input.ConsumeIntegralInRange(0, 9));
       switch (input.ConsumeIntegralInRange(0, 4)) {
@@ -318,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     });
   }
-  bench.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) { driver(dialog); });
+  installation.fake.dialogs.scripts.push_back([&](FakeDialogView& dialog) { driver(dialog); });
 
   if (update) {
     brisel::dialog_update_interface_entry(context, nullptr, flags, handle);
@@ -330,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Cancelled, or never opened: as before the dialog opened.
     check(store_image(store) == image_before);
     check(reservations(store) == before);
-    check(g_host.calls.empty());
+    check(host.lines.empty());
     return 0;
   }
 
@@ -339,18 +323,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(readable);
     InterfaceRecord carried = opened;
     if (s.defaults) {
-      carried.startWithRenTrue = 1;
-      carried.iopenTimeout = 10000;
-      carried.irqLoopDelay = 30;
+      carried.startWithRenTrue = brisel::kDefaultStartWithRenTrue;
+      carried.iopenTimeout = brisel::kDefaultIopenTimeout;
+      carried.irqLoopDelay = brisel::kDefaultIrqLoopDelay;
     }
     check_stored(context, key, s, carried, visa);
     const bool renamed = s.name != opened.name || s.visa_name != opened.visaName;
     if (renamed) {
-      check(g_host.calls.size() == 2);
-      check(g_host.calls[0] == "remove " + row_of(opened.visaName, opened.name));
-      check(g_host.calls[1] == "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " " + key);
+      check(host.texts() == std::vector<std::string>{
+                                "remove " + row_of(opened.visaName, opened.name),
+                                "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " @" + key});
     } else {
-      check(g_host.calls.empty());
+      check(host.lines.empty());
     }
   } else {
     std::string made;
@@ -359,20 +343,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(!made.empty());
     InterfaceRecord carried = {};
-    carried.startWithRenTrue = 1;
-    carried.iopenTimeout = 10000;
-    carried.irqLoopDelay = 30;
+    carried.startWithRenTrue = brisel::kDefaultStartWithRenTrue;
+    carried.iopenTimeout = brisel::kDefaultIopenTimeout;
+    carried.irqLoopDelay = brisel::kDefaultIrqLoopDelay;
     check_stored(context, made, s, carried, visa);
-    check(g_host.calls.size() == 1);
-    check(g_host.calls[0] == "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " " + made);
+    check(host.texts() == std::vector<std::string>{
+                              "add " + row_of(s.visa_name.c_str(), s.name.c_str()) + " @" + made});
     int row = -1;
     check(brisel::find_board_row(context, parse_shown(s.board.substr(4)), &row) == 1);
-    check(bench.configured(row));
+    check(installation.configured(row));
   }
   if (update && !opened_active && handle->active == 0) {
     // An inactive entry ends as validation leaves its new values: rejected here, with its
     // warning, holding nothing.
-    check(!bench.fake.user.boxes.empty() && bench.fake.user.boxes.back().style == 0x2030);
+    check(!installation.fake.user.boxes.empty() &&
+          installation.fake.user.boxes.back().style == 0x2030);
     check(reservations(store) == before);
     return 0;
   }

@@ -99,7 +99,9 @@ InterfaceRecord some_record(FuzzedDataProvider& input) {
   std::snprintf(record.visaIntfType, sizeof record.visaIntfType, "%s",
                 input.ConsumeBool() ? "GPIB" : some_text(input, 4).c_str());
   record.logicalUnit = some_number(input);
-  if (record.logicalUnit == -1) record.logicalUnit = 32;
+  // A unit that reads as missing is never stored.
+  if (record.logicalUnit == brisel::kMissingLogicalUnit)
+    record.logicalUnit = brisel::kFirstLogicalUnit;
   record.boardNumber = input.ConsumeIntegralInRange<int32_t>(0, 9);
   record.busAddress = some_number(input);
   record.systemController = some_number(input);
@@ -173,12 +175,12 @@ int32_t named_board(FakeUtilityLibrary& store, const std::string& key, bool* dig
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const bool visa = input.ConsumeBool();
-  EntryFixture bench(visa);
-  brisel::ModuleContext& context = bench.context();
-  FakeUtilityLibrary& store = bench.store;
+  EntryFixture installation(visa);
+  brisel::ModuleContext& context = installation.context();
+  FakeUtilityLibrary& store = installation.store;
 
   for (int board = 0; board < brisel::kBoardCount; ++board) {
-    if (input.ConsumeBool()) bench.add_board(board, input.ConsumeBool());
+    if (input.ConsumeBool()) installation.add_board(board, input.ConsumeBool());
   }
   for (int n = input.ConsumeIntegralInRange(0, 4); n > 0; --n) {
     store.names.insert(input.ConsumeBool()
@@ -228,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = input.ConsumeIntegralInRange(1, 6); step > 0; --step) {
     const Reservations before = reservations(store);
     const std::vector<int32_t> marks_before = marks(context);
-    const size_t boxes_before = bench.fake.user.boxes.size();
+    const size_t boxes_before = installation.fake.user.boxes.size();
     store.clear_calls();
 
     switch (input.ConsumeIntegralInRange(0, 5)) {
@@ -239,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (known) {  // accepted again, and nothing else
           check(result == 1);
           check(reservations(store) == before && marks(context) == marks_before);
-          check(bench.fake.user.boxes.size() == boxes_before);
+          check(installation.fake.user.boxes.size() == boxes_before);
           check(store.changes() ==
                 std::vector<std::string>{"set_entry_state(" + key + ", nigpib, 1)"});
         } else if (result == 0) {
@@ -252,16 +254,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           refresh(expected, rejected[key]);
           check(reservations(store) == before);
           if (!faulty) check(marks(context) == expected);
-          check(bench.fake.user.boxes.size() == boxes_before + 1);
-          check(validation_warning(bench.fake.user.boxes.back()));
+          check(installation.fake.user.boxes.size() == boxes_before + 1);
+          check(validation_warning(installation.fake.user.boxes.back()));
           check(store.changes().back() == "set_entry_state(" + key + ", nigpib, 0)");
         } else if (!faulty) {
-          check(bench.fake.user.boxes.size() == boxes_before);
+          check(installation.fake.user.boxes.size() == boxes_before);
           check(store.names.count(cut(store, key, "Name", 32)) == 1);
           bool digits = false;
           const int32_t board = named_board(store, key, &digits);
           int row = -1;
-          check(brisel::find_board_row(context, board, &row) == 1 && bench.configured(row));
+          check(brisel::find_board_row(context, board, &row) == 1 && installation.configured(row));
           check(store.handle(key) != nullptr && store.handle(key)->active == 1);
           // One board, one entry.
           for (const auto& other : accepted) check(other.second != board);
@@ -339,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_reads_back(context, made, record, visa);
         if (has_row) {
           check(created == 1 && handle != nullptr && made == handle->key && handle->active == 1);
-          check(bench.configured(row));
+          check(installation.configured(row));
         } else {
           check(created == 0 && handle == nullptr && marks(context) == marks_before);
         }

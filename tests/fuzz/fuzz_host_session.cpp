@@ -81,6 +81,7 @@
 #include "dialog_values.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_dialog_view.h"
 #include "fake_enumeration.h"
@@ -612,7 +613,8 @@ struct Session {
       if (choice % 3 == 1 && others.visa_names.count(visa_name) == 0) {
         others.visa_names.insert(visa_name);
       }
-      if (choice % 3 == 2 && others.units.count(32 + number) == 0) others.units.insert(32 + number);
+      const int unit = brisel::kFirstLogicalUnit + number;
+      if (choice % 3 == 2 && others.units.count(unit) == 0) others.units.insert(unit);
     }
     if (tracing()) {
       trace("world: VISA %s, boards", visa ? "installed" : "not installed");

@@ -10,25 +10,13 @@
 #include "dialogs/dialog_ids.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 
 namespace brisel {
 namespace {
 
 using Ids = std::vector<int>;
 using Lines = std::vector<std::string>;
-
-Lines* g_lines = nullptr;
-
-int BRISEL_CDECL add_line(const char* row, EntryHandle handle) {
-  g_lines->push_back(std::string("add ") + row + " @" +
-                     (handle == nullptr ? "null" : entry_handle_key(handle)));
-  return 1;
-}
-
-int BRISEL_CDECL remove_line(const char* row) {
-  g_lines->push_back(std::string("remove ") + row);
-  return 1;
-}
 
 WindowHandle host_window() {
   return reinterpret_cast<WindowHandle>(0x7070);
@@ -37,20 +25,17 @@ WindowHandle host_window() {
 class AddUpdateTest : public ::testing::Test {
  protected:
   AddUpdateTest() {
-    g_lines = &lines;
-    context().callbacks = &callbacks;
+    context().callbacks = &host.callbacks;
     std::strcpy(context().boards.ni_version_text, "2.0");
   }
-  ~AddUpdateTest() override { g_lines = nullptr; }
 
-  ModuleContext& context() { return bench.context(); }
-  fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
-  fakes::FakeUtilityLibrary& store() { return bench.store; }
-  std::vector<fakes::FakeUser::Box>& host_boxes() { return bench.fake.user.boxes; }
+  ModuleContext& context() { return installation.context(); }
+  fakes::FakeDialogRunner& dialogs() { return installation.fake.dialogs; }
+  fakes::FakeUtilityLibrary& store() { return installation.store; }
+  std::vector<fakes::FakeUser::Box>& host_boxes() { return installation.fake.user.boxes; }
 
-  fakes::EntryFixture bench;
-  Lines lines;
-  HostCallbacks callbacks = {&add_line, &remove_line};
+  fakes::EntryFixture installation;
+  fakes::HostLines host;
 };
 
 TEST_F(AddUpdateTest, SingleUnconfiguredBoardOpensTheNewEntryDialogAtOnceWhateverTheFlags) {
@@ -58,9 +43,8 @@ TEST_F(AddUpdateTest, SingleUnconfiguredBoardOpensTheNewEntryDialogAtOnceWhateve
   // entry, never writing through a null handle.
   for (int flags : {0, 1, 3, 0x7F}) {
     fakes::EntryFixture fresh;
-    Lines fresh_lines;
-    g_lines = &fresh_lines;
-    fresh.context().callbacks = &callbacks;
+    fakes::HostLines fresh_host;
+    fresh.context().callbacks = &fresh_host.callbacks;
     std::strcpy(fresh.context().boards.ni_version_text, "2.0");
     fresh.add_board(0, true);
     fresh.add_board(2);
@@ -72,15 +56,14 @@ TEST_F(AddUpdateTest, SingleUnconfiguredBoardOpensTheNewEntryDialogAtOnceWhateve
     dialog_add_interface_entry(fresh.context(), host_window(), flags);
     EXPECT_EQ(fresh.fake.dialogs.template_ids(), (Ids{104})) << flags;
     EXPECT_EQ(fresh.fake.dialogs.runs[0].parent, host_window());
-    EXPECT_EQ(fresh_lines, (Lines{"add  GPIB2\tgpib2 @intf0"})) << flags;
+    EXPECT_EQ(fresh_host.texts(), (Lines{"add  GPIB2\tgpib2 @intf0"})) << flags;
     EXPECT_TRUE(fresh.configured(2));
     EXPECT_TRUE(fresh.fake.user.boxes.empty());
   }
-  g_lines = &lines;
 }
 
 TEST_F(AddUpdateTest, SeveralBoardsAreOfferedAndTheChosenOneIsConfigured) {
-  for (int board = 0; board < 3; ++board) bench.add_board(board);
+  for (int board = 0; board < 3; ++board) installation.add_board(board);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) {
     EXPECT_EQ(view.items(kIdSelectBoardList),
               (std::vector<std::string>{"GPIB0", "GPIB1", "GPIB2"}));
@@ -97,14 +80,14 @@ TEST_F(AddUpdateTest, SeveralBoardsAreOfferedAndTheChosenOneIsConfigured) {
   EXPECT_EQ(dialogs().template_ids(), (Ids{109, 104}));
   EXPECT_EQ(dialogs().runs[0].parent, host_window());
   EXPECT_EQ(dialogs().runs[1].parent, host_window());
-  EXPECT_EQ(lines, (Lines{"add  GPIB1\tgpib1 @intf0"}));
-  EXPECT_TRUE(bench.configured(1));
-  EXPECT_FALSE(bench.configured(0));
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB1\tgpib1 @intf0"}));
+  EXPECT_TRUE(installation.configured(1));
+  EXPECT_FALSE(installation.configured(0));
 }
 
 TEST_F(AddUpdateTest, CancelledOrEmptySelectionEndsTheAddWithNoFurtherWindow) {
-  bench.add_board(0);
-  bench.add_board(1);
+  installation.add_board(0);
+  installation.add_board(1);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) { view.click(kIdCancel); });
   dialog_add_interface_entry(context(), host_window(), 0);
   // OK with nothing selected answers IDOK with an empty name.
@@ -115,23 +98,23 @@ TEST_F(AddUpdateTest, CancelledOrEmptySelectionEndsTheAddWithNoFurtherWindow) {
   });
   dialog_add_interface_entry(context(), host_window(), 0);
   EXPECT_EQ(dialogs().template_ids(), (Ids{109, 109}));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_TRUE(host_boxes().empty());
   EXPECT_TRUE(store().changes().empty());
 }
 
 TEST_F(AddUpdateTest, CancelledConfigurationAddsAndReservesNothing) {
-  bench.add_board(0);
+  installation.add_board(0);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) { view.click(kIdCancel); });
   dialog_add_interface_entry(context(), host_window(), 0);
   EXPECT_EQ(dialogs().template_ids(), (Ids{104}));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_TRUE(store().changes().empty());
 }
 
 TEST_F(AddUpdateTest, EveryBoardConfiguredShowsOnlyTheConfiguredMessage) {
-  bench.add_board(0, true);
-  bench.add_board(4, true);
+  installation.add_board(0, true);
+  installation.add_board(4, true);
   dialog_add_interface_entry(context(), host_window(), 0);
   ASSERT_EQ(host_boxes().size(), 1u);
   EXPECT_EQ(host_boxes()[0].caption,
@@ -156,7 +139,7 @@ TEST_F(AddUpdateTest, OldNiVersionShowsOnlyTheVersionMessageUnlessABoardIsDeclar
 
   host_boxes().clear();
   context().boards.forced_board_count = 1;  // declared in the INI file: no gate
-  bench.add_board(0);
+  installation.add_board(0);
   dialog_add_interface_entry(context(), host_window(), 0);
   EXPECT_TRUE(host_boxes().empty());
   EXPECT_EQ(dialogs().template_ids(), (Ids{104}));
@@ -165,9 +148,8 @@ TEST_F(AddUpdateTest, OldNiVersionShowsOnlyTheVersionMessageUnlessABoardIsDeclar
 TEST_F(AddUpdateTest, UpdateOpensTheEntryWithoutChecksWhateverTheFlags) {
   for (int flags : {0, 2, 0x7E}) {
     fakes::EntryFixture fresh;  // no board, no NI version: neither is checked
-    Lines fresh_lines;
-    g_lines = &fresh_lines;
-    fresh.context().callbacks = &callbacks;
+    fakes::HostLines fresh_host;
+    fresh.context().callbacks = &fresh_host.callbacks;
     std::string key = fresh.store.add_entry({{"Name", "dmm"},
                                              {"VISAName", "GPIB4"},
                                              {"VISAIntfType", "GPIB"},
@@ -189,10 +171,10 @@ TEST_F(AddUpdateTest, UpdateOpensTheEntryWithoutChecksWhateverTheFlags) {
     EXPECT_EQ(fresh.fake.dialogs.runs[0].parent, host_window());
     EXPECT_EQ(fresh.store.text(key, "Name"), "dmm2") << flags;
     EXPECT_TRUE(fresh.store.calls_of("create_interface_entry").empty()) << flags;
-    EXPECT_EQ(fresh_lines, (Lines{"remove  GPIB4\tdmm", "add  GPIB4\tdmm2 @" + key})) << flags;
+    EXPECT_EQ(fresh_host.texts(), (Lines{"remove  GPIB4\tdmm", "add  GPIB4\tdmm2 @" + key}))
+        << flags;
     EXPECT_TRUE(fresh.fake.user.boxes.empty()) << flags;
   }
-  g_lines = &lines;
 }
 
 }  // namespace

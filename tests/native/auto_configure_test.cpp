@@ -5,113 +5,94 @@
 #include <utility>
 #include <vector>
 
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 
 namespace brisel {
 namespace {
 
-struct Line {
-  std::string row;
-  EntryHandle handle;
-};
-
-std::vector<Line> g_lines;
-
-int BRISEL_CDECL record_line(const char* row, EntryHandle handle) {
-  g_lines.push_back(Line{row, handle});
-  return 1;
-}
-
-int BRISEL_CDECL refuse_removal(const char*) {
-  ADD_FAILURE() << "automatic configuration removes no line";
-  return 0;
-}
-
 class AutoConfigureTest : public ::testing::Test {
  protected:
   AutoConfigureTest() {
-    g_lines.clear();
-    bench.context().callbacks = &callbacks;
-    std::snprintf(bench.context().boards.ni_version_text,
-                  sizeof bench.context().boards.ni_version_text, "%s", "2.0");
+    installation.context().callbacks = &host.callbacks;
+    std::snprintf(installation.context().boards.ni_version_text,
+                  sizeof installation.context().boards.ni_version_text, "%s", "2.0");
   }
-  ~AutoConfigureTest() override { g_lines.clear(); }
+  // Automatic configuration removes no line.
+  void TearDown() override { EXPECT_TRUE(host.removed_rows().empty()); }
 
-  std::vector<std::string> rows() const {
-    std::vector<std::string> texts;
-    for (const Line& line : g_lines) texts.push_back(line.row);
-    return texts;
-  }
+  std::vector<std::string> rows() const { return host.added_rows(); }
 
-  HostCallbacks callbacks = {&record_line, &refuse_removal};
-  fakes::EntryFixture bench;
+  fakes::HostLines host;
+  fakes::EntryFixture installation;
 };
 
 TEST_F(AutoConfigureTest, BoardsZeroAndOneWithVisa) {
-  bench.add_board(0);
-  bench.add_board(1);
-  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  installation.add_board(0);
+  installation.add_board(1);
+  EXPECT_EQ(auto_configure_interfaces(installation.context()), 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB0\tgpib0", " GPIB1\tgpib1"}));
-  ASSERT_EQ(g_lines.size(), 2u);
-  EXPECT_STREQ(entry_handle_key(g_lines[0].handle), "intf0");
-  EXPECT_STREQ(entry_handle_key(g_lines[1].handle), "intf1");
-  EXPECT_EQ(entry_handle_active(g_lines[0].handle), 1);
-  EXPECT_EQ(bench.store.text("intf0", "LU"), "32");
-  EXPECT_EQ(bench.store.text("intf1", "LU"), "33");
-  EXPECT_EQ(bench.store.text("intf1", "VISAName"), "GPIB1");
-  EXPECT_EQ(bench.store.text("intf1", "BoardNumber"), "1");
-  EXPECT_TRUE(bench.configured(0));
-  EXPECT_TRUE(bench.configured(1));
-  EXPECT_TRUE(bench.fake.user.boxes.empty());
+  ASSERT_EQ(host.lines.size(), 2u);
+  EXPECT_EQ(host.lines[0].key, "intf0");
+  EXPECT_EQ(host.lines[1].key, "intf1");
+  EXPECT_EQ(entry_handle_active(host.lines[0].handle), 1);
+  EXPECT_EQ(installation.store.text("intf0", "LU"), "32");
+  EXPECT_EQ(installation.store.text("intf1", "LU"), "33");
+  EXPECT_EQ(installation.store.text("intf1", "VISAName"), "GPIB1");
+  EXPECT_EQ(installation.store.text("intf1", "BoardNumber"), "1");
+  EXPECT_TRUE(installation.configured(0));
+  EXPECT_TRUE(installation.configured(1));
+  EXPECT_TRUE(installation.fake.user.boxes.empty());
 }
 
 TEST_F(AutoConfigureTest, BoardsZeroAndOneWithoutVisa) {
-  bench.set_visa_present(false);
-  bench.add_board(0);
-  bench.add_board(1);
-  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  installation.set_visa_present(false);
+  installation.add_board(0);
+  installation.add_board(1);
+  EXPECT_EQ(auto_configure_interfaces(installation.context()), 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{"n/a\tgpib0", "n/a\tgpib1"}));
-  EXPECT_FALSE(bench.store.has_value("intf0", "VISAName"));
+  EXPECT_FALSE(installation.store.has_value("intf0", "VISAName"));
   // Without a stored VISA name only the ZERN names are reserved; the units follow the names'
   // numbers all the same.
-  EXPECT_EQ(bench.store.text("intf0", "LU"), "32");
-  EXPECT_EQ(bench.store.text("intf1", "LU"), "33");
+  EXPECT_EQ(installation.store.text("intf0", "LU"), std::to_string(kFirstLogicalUnit));
+  EXPECT_EQ(installation.store.text("intf1", "LU"), std::to_string(kFirstLogicalUnit + 1));
 }
 
 TEST_F(AutoConfigureTest, ConfiguredBoardsAreSkippedAndASecondCallCreatesNothing) {
-  bench.add_board(0, /*configured=*/true);
-  bench.store.names = {"gpib0"};
-  bench.store.visa_names = {"GPIB0"};
-  bench.store.logical_units = {32};
-  bench.add_board(2);
-  auto_configure_interfaces(bench.context());
+  installation.add_board(0, /*configured=*/true);
+  installation.store.names = {"gpib0"};
+  installation.store.visa_names = {"GPIB0"};
+  installation.store.logical_units = {32};
+  installation.add_board(2);
+  auto_configure_interfaces(installation.context());
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
 
-  g_lines.clear();
-  bench.store.clear_calls();
-  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
-  EXPECT_TRUE(g_lines.empty());
-  EXPECT_TRUE(bench.store.calls.empty());
+  host.clear();
+  installation.store.clear_calls();
+  EXPECT_EQ(auto_configure_interfaces(installation.context()), 0);
+  EXPECT_TRUE(host.lines.empty());
+  EXPECT_TRUE(installation.store.calls.empty());
 }
 
 TEST_F(AutoConfigureTest, TakenNameMovesBothNamesAndTheUnitSearch) {
-  bench.add_board(1);
-  bench.store.names = {"gpib1"};
-  auto_configure_interfaces(bench.context());
+  installation.add_board(1);
+  installation.store.names = {"gpib1"};
+  auto_configure_interfaces(installation.context());
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB2\tgpib2"}));
-  EXPECT_EQ(bench.store.text("intf0", "LU"), "34");
-  EXPECT_EQ(bench.store.text("intf0", "BoardNumber"), "1");
+  EXPECT_EQ(installation.store.text("intf0", "LU"), std::to_string(kFirstLogicalUnit + 2));
+  EXPECT_EQ(installation.store.text("intf0", "BoardNumber"), "1");
 }
 
 TEST_F(AutoConfigureTest, FailedCreationSkipsOnlyThatBoard) {
-  bench.add_board(0);
-  bench.add_board(1);
-  bench.store.failing_creates = 1;
-  auto_configure_interfaces(bench.context());
+  installation.add_board(0);
+  installation.add_board(1);
+  installation.store.failing_creates = 1;
+  auto_configure_interfaces(installation.context());
   EXPECT_EQ(rows(), (std::vector<std::string>{" GPIB1\tgpib1"}));
-  EXPECT_FALSE(bench.configured(0));
-  EXPECT_TRUE(bench.configured(1));
+  EXPECT_FALSE(installation.configured(0));
+  EXPECT_TRUE(installation.configured(1));
 }
 
 TEST_F(AutoConfigureTest, VersionGate) {
@@ -128,16 +109,17 @@ TEST_F(AutoConfigureTest, VersionGate) {
       {"1.5, nothing declared", "1.5", false, true},
   };
   for (const Case& c : cases) {
-    g_lines.clear();
     fakes::EntryFixture fresh;
-    fresh.context().callbacks = &callbacks;
+    fakes::HostLines fresh_host;
+    fresh.context().callbacks = &fresh_host.callbacks;
     fresh.add_board(3);
     fresh.context().boards.forced_board_count = c.declared ? 1 : 0;
     std::snprintf(fresh.context().boards.ni_version_text,
                   sizeof fresh.context().boards.ni_version_text, "%s", c.version);
     EXPECT_EQ(auto_configure_interfaces(fresh.context()), 0) << c.label;
     EXPECT_EQ(fresh.configured(3), c.configured) << c.label;
-    EXPECT_EQ(g_lines.size(), c.configured ? 1u : 0u) << c.label;
+    EXPECT_EQ(fresh_host.lines.size(), c.configured ? 1u : 0u) << c.label;
+    EXPECT_TRUE(fresh_host.removed_rows().empty()) << c.label;
     if (!c.configured) {
       EXPECT_TRUE(fresh.store.calls.empty()) << c.label;
     }
@@ -146,11 +128,11 @@ TEST_F(AutoConfigureTest, VersionGate) {
 }
 
 TEST_F(AutoConfigureTest, WithoutRegisteredCallbacksEntriesAreStillCreated) {
-  bench.context().callbacks = nullptr;
-  bench.add_board(0);
-  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
-  EXPECT_TRUE(bench.configured(0));
-  EXPECT_EQ(bench.store.text("intf0", "Name"), "gpib0");
+  installation.context().callbacks = nullptr;
+  installation.add_board(0);
+  EXPECT_EQ(auto_configure_interfaces(installation.context()), 0);
+  EXPECT_TRUE(installation.configured(0));
+  EXPECT_EQ(installation.store.text("intf0", "Name"), "gpib0");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "boards/ni_enumeration.h"
 #include "contract/module_context.h"
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_enumeration.h"
 #include "fake_platform.h"
@@ -156,19 +157,19 @@ class UtilityTableByOffsetTest : public ::testing::Test {
  protected:
   UtilityTableByOffsetTest() {
     g_offsets.clear();
-    fill_literal_table(bench.context().utility_table);
-    std::snprintf(bench.context().boards.ni_version_text,
-                  sizeof bench.context().boards.ni_version_text, "%s", "2.0");
+    fill_literal_table(installation.context().utility_table);
+    std::snprintf(installation.context().boards.ni_version_text,
+                  sizeof installation.context().boards.ni_version_text, "%s", "2.0");
   }
   ~UtilityTableByOffsetTest() override { g_offsets.clear(); }
 
-  fakes::EntryFixture bench;
+  fakes::EntryFixture installation;
 };
 
 TEST_F(UtilityTableByOffsetTest, EachCallOfTheViewLandsOnItsOffsetWithItsArguments) {
-  std::string key = bench.store.add_entry({{"Name", "gpib0"}});
-  EntryHandle handle = bench.store.set_entry_state(key.c_str(), "nigpib", 1);
-  bench.store.clear_calls();
+  std::string key = installation.store.add_entry({{"Name", "gpib0"}});
+  EntryHandle handle = installation.store.set_entry_state(key.c_str(), "nigpib", 1);
+  installation.store.clear_calls();
   const char* k = key.c_str();
   const uint8_t byte = 1;
   char buffer[8];
@@ -210,10 +211,10 @@ TEST_F(UtilityTableByOffsetTest, EachCallOfTheViewLandsOnItsOffsetWithItsArgumen
   for (const Call& call : calls) {
     SCOPED_TRACE("offset " + std::to_string(call.offset));
     g_offsets.clear();
-    bench.store.clear_calls();
-    call.make(utility(bench.context()));
+    installation.store.clear_calls();
+    call.make(utility(installation.context()));
     EXPECT_EQ(g_offsets, std::vector<int>{call.offset});
-    EXPECT_EQ(bench.store.calls, std::vector<std::string>{call.logged});
+    EXPECT_EQ(installation.store.calls, std::vector<std::string>{call.logged});
   }
 }
 
@@ -221,27 +222,28 @@ TEST_F(UtilityTableByOffsetTest, EachCallOfTheViewLandsOnItsOffsetWithItsArgumen
 // offset the contract gives: a reserve that went to the release slot would leave a name
 // or a unit free while an entry holds it.
 TEST_F(UtilityTableByOffsetTest, OperationsReserveAndReleaseThroughTheContractsOffsets) {
-  bench.add_board(0);
-  bench.add_board(3);
-  std::string key = bench.store.add_entry(fakes::whole_entry());
+  installation.add_board(0);
+  installation.add_board(3);
+  std::string key = installation.store.add_entry(fakes::whole_entry());
 
-  ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
-  EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB0"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{32}));
-  ASSERT_NE(bench.store.handle(key), nullptr);
-  EXPECT_NE(bench.store.handle(key)->active, 0);
+  ASSERT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib0"}));
+  EXPECT_EQ(installation.store.visa_names, (std::set<std::string>{"GPIB0"}));
+  EXPECT_EQ(installation.store.logical_units, (std::set<int>{32}));
+  ASSERT_NE(installation.store.handle(key), nullptr);
+  EXPECT_NE(installation.store.handle(key)->active, 0);
 
-  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib3"}));
-  EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB0", "GPIB3"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{32, 35}));
+  EXPECT_EQ(auto_configure_interfaces(installation.context()), 0);
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib0", "gpib3"}));
+  EXPECT_EQ(installation.store.visa_names, (std::set<std::string>{"GPIB0", "GPIB3"}));
+  const int board3_unit = kFirstLogicalUnit + 3;  // the unit automatic configuration gives it
+  EXPECT_EQ(installation.store.logical_units, (std::set<int>{32, board3_unit}));
 
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
-  EXPECT_FALSE(bench.store.has_entry(key));
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib3"}));
-  EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB3"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{35}));
+  EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 1), 1);
+  EXPECT_FALSE(installation.store.has_entry(key));
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib3"}));
+  EXPECT_EQ(installation.store.visa_names, (std::set<std::string>{"GPIB3"}));
+  EXPECT_EQ(installation.store.logical_units, (std::set<int>{board3_unit}));
 
   for (int offset : g_offsets) EXPECT_GT(offset, 0) << "an unused slot was called: " << -offset;
   for (int offset : {8, 28, 32, 40, 44, 52, 56, 60, 64, 72, 84, 88, 92, 164}) {
@@ -316,13 +318,13 @@ int BRISEL_CDECL literal_remove_line(const char* row) {
 TEST(HostCallbacksLayoutTest, AddInterfaceLineIsSlotZero) {
   // The host's record as two plain pointers: slot 0 add_interface_line, slot 1 remove.
   void* record[2] = {as_slot(&literal_add_line), as_slot(&literal_remove_line)};
-  fakes::EntryFixture bench;
-  bench.add_board(2);
-  std::snprintf(bench.context().boards.ni_version_text,
-                sizeof bench.context().boards.ni_version_text, "%s", "2.0");
-  bench.context().callbacks = reinterpret_cast<HostCallbacks*>(record);
+  fakes::EntryFixture installation;
+  installation.add_board(2);
+  std::snprintf(installation.context().boards.ni_version_text,
+                sizeof installation.context().boards.ni_version_text, "%s", "2.0");
+  installation.context().callbacks = reinterpret_cast<HostCallbacks*>(record);
   g_host_lines.clear();
-  EXPECT_EQ(auto_configure_interfaces(bench.context()), 0);
+  EXPECT_EQ(auto_configure_interfaces(installation.context()), 0);
   ASSERT_EQ(g_host_lines.size(), 1u);
   EXPECT_EQ(g_host_lines[0].rfind("slot 0:  GPIB2\tgpib2 @", 0), 0u) << g_host_lines[0];
 }

@@ -17,17 +17,17 @@ using Names = std::vector<std::string>;
 
 class BoardSelectDialogTest : public ::testing::Test {
  protected:
-  ModuleContext& context() { return bench.context(); }
-  fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
+  ModuleContext& context() { return installation.context(); }
+  fakes::FakeDialogRunner& dialogs() { return installation.fake.dialogs; }
 
-  fakes::EntryFixture bench;
-  CBoardSelectDialog dialog{bench.context(), nullptr};
+  fakes::EntryFixture installation;
+  CBoardSelectDialog dialog{installation.context(), nullptr};
 };
 
 TEST_F(BoardSelectDialogTest, ListsUnconfiguredBoardsSortedWithTheFirstSelected) {
-  bench.add_board(1);
-  bench.add_board(2, /*configured=*/true);
-  bench.add_board(3);
+  installation.add_board(1);
+  installation.add_board(2, /*configured=*/true);
+  installation.add_board(3);
   dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
     EXPECT_EQ(view.caption(), "Select GPIB Board to Configure");
     EXPECT_EQ(view.items(kIdSelectBoardList), (Names{"GPIB1", "GPIB3"}));
@@ -55,8 +55,8 @@ TEST_F(BoardSelectDialogTest, WhateverLandsFirstInSortedOrderIsSelected) {
 }
 
 TEST_F(BoardSelectDialogTest, ChosenBoardAndEnterAnswerOkWithIt) {
-  bench.add_board(1);
-  bench.add_board(3);
+  installation.add_board(1);
+  installation.add_board(3);
   dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
     EXPECT_TRUE(view.select(kIdSelectBoardList, 1));
     EXPECT_EQ(dialog.m_selection, "GPIB3");  // follows the selection
@@ -67,9 +67,9 @@ TEST_F(BoardSelectDialogTest, ChosenBoardAndEnterAnswerOkWithIt) {
 }
 
 TEST_F(BoardSelectDialogTest, DoubleClickChoosesTheBoardAsOkDoes) {
-  bench.add_board(1);
-  bench.add_board(3);
-  bench.add_board(5);
+  installation.add_board(1);
+  installation.add_board(3);
+  installation.add_board(5);
   dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
     EXPECT_TRUE(view.double_click(kIdSelectBoardList, 2));
     EXPECT_TRUE(view.ended());
@@ -88,8 +88,8 @@ TEST_F(BoardSelectDialogTest, DoubleClickWithNothingSelectedChoosesNothing) {
 }
 
 TEST_F(BoardSelectDialogTest, CancelAnswersCancelWithAnEmptySelection) {
-  bench.add_board(1);
-  bench.add_board(3);
+  installation.add_board(1);
+  installation.add_board(3);
   for (bool escape : {false, true}) {
     dialogs().scripts.push_back([&](fakes::FakeDialogView& view) {
       view.select(kIdSelectBoardList, 1);
@@ -105,7 +105,7 @@ TEST_F(BoardSelectDialogTest, CancelAnswersCancelWithAnEmptySelection) {
 }
 
 TEST_F(BoardSelectDialogTest, ExplanationNamesTheInterfaceDescriptionTwice) {
-  bench.add_board(0);
+  installation.add_board(0);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) {
     EXPECT_EQ(view.text(kIdSelectExplanation),
               "The list box below identifies all  GPIB\tGPIB Using NI-488.2 interfaces that "
@@ -116,11 +116,11 @@ TEST_F(BoardSelectDialogTest, ExplanationNamesTheInterfaceDescriptionTwice) {
 }
 
 TEST_F(BoardSelectDialogTest, HelpShowsTheTaskModalHelpText) {
-  bench.add_board(0);
+  installation.add_board(0);
   dialogs().scripts.push_back([](fakes::FakeDialogView& view) { view.click(kIdSelectHelp); });
   dialog.DoModal();
-  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-  const fakes::FakeUser::Box& box = bench.fake.user.boxes[0];
+  ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+  const fakes::FakeUser::Box& box = installation.fake.user.boxes[0];
   EXPECT_EQ(box.owner, nullptr);
   EXPECT_EQ(box.style, 0x2000u);
   EXPECT_EQ(box.caption, " GPIB\tGPIB Using NI-488.2 Help");

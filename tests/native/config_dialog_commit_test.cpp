@@ -7,8 +7,10 @@
 #include "contract/module_context.h"
 #include "dialogs/config_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 
 namespace brisel {
 namespace {
@@ -16,32 +18,16 @@ namespace {
 using Lines = std::vector<std::string>;
 using Script = fakes::FakeDialogRunner::Script;
 
-// The host's list, as the callbacks report it: "remove <row>" and "add <row> @<key>".
-Lines* g_lines = nullptr;
-
-int BRISEL_CDECL add_line(const char* row, EntryHandle handle) {
-  g_lines->push_back(std::string("add ") + row + " @" +
-                     (handle == nullptr ? "null" : entry_handle_key(handle)));
-  return 1;
-}
-
-int BRISEL_CDECL remove_line(const char* row) {
-  g_lines->push_back(std::string("remove ") + row);
-  return 1;
-}
-
 class ConfigCommitTest : public ::testing::Test {
  protected:
   ConfigCommitTest() {
-    g_lines = &lines;
-    context().callbacks = &callbacks;
-    bench.add_board(0);
-    bench.add_board(3);
+    context().callbacks = &host.callbacks;
+    installation.add_board(0);
+    installation.add_board(3);
   }
-  ~ConfigCommitTest() override { g_lines = nullptr; }
 
-  ModuleContext& context() { return bench.context(); }
-  fakes::FakeUtilityLibrary& store() { return bench.store; }
+  ModuleContext& context() { return installation.context(); }
+  fakes::FakeUtilityLibrary& store() { return installation.store; }
 
   // Entry gpib0 / GPIB0 / 32 on board 0, active, its values reserved.
   EntryHandle add_entry(const std::string& bus_address = "5") {
@@ -66,13 +52,13 @@ class ConfigCommitTest : public ::testing::Test {
 
   int run_existing(EntryHandle handle, Script script) {
     CConfigDialog dialog(context(), nullptr, CConfigDialog::ExistingEntry{handle});
-    bench.fake.dialogs.scripts.push_back(std::move(script));
+    installation.fake.dialogs.scripts.push_back(std::move(script));
     return dialog.DoModal();
   }
 
   int run_new(int32_t board_number, Script script) {
     CConfigDialog dialog(context(), nullptr, CConfigDialog::NewEntry{board_number});
-    bench.fake.dialogs.scripts.push_back(std::move(script));
+    installation.fake.dialogs.scripts.push_back(std::move(script));
     return dialog.DoModal();
   }
 
@@ -81,9 +67,8 @@ class ConfigCommitTest : public ::testing::Test {
     return store().text(entry_handle_key(handle), name);
   }
 
-  fakes::EntryFixture bench;
-  Lines lines;
-  HostCallbacks callbacks = {&add_line, &remove_line};
+  fakes::EntryFixture installation;
+  fakes::HostLines host;
 };
 
 TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
@@ -93,7 +78,7 @@ TEST_F(ConfigCommitTest, UnchangedEntryIsRewrittenAndKeepsItsLine) {
     EXPECT_TRUE(dialog.ended());
   });
   EXPECT_EQ(result, kIdOk);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_EQ(value(handle, "BusAddress"), "5");
   EXPECT_EQ(value(handle, "IopenTimeout"), "5000");  // carried through unchanged
   EXPECT_EQ(value(handle, "IrqLoopDelay"), "7");
@@ -113,7 +98,7 @@ TEST_F(ConfigCommitTest, ChangedNumbersAreStoredWithoutTouchingTheLine) {
   EXPECT_EQ(value(handle, "LU"), "33");
   EXPECT_EQ(value(handle, "BusAddress"), "6");
   EXPECT_EQ(value(handle, "SystemController"), "1");
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_EQ(store().logical_units.count(33), 1u);
   EXPECT_EQ(store().logical_units.count(32), 0u);
 }
@@ -125,10 +110,29 @@ TEST_F(ConfigCommitTest, RenameReplacesTheLineRemoveFirstWithTheSameHandle) {
     dialog.click(kIdConfigOk);
   });
   std::string key = entry_handle_key(handle);
-  EXPECT_EQ(lines, (Lines{"remove  GPIB0\tgpib0", "add  GPIB0\tgpib5 @" + key}));
+  EXPECT_EQ(host.texts(), (Lines{"remove  GPIB0\tgpib0", "add  GPIB0\tgpib5 @" + key}));
   EXPECT_EQ(value(handle, "Name"), "gpib5");
   EXPECT_EQ(store().names.count("gpib5"), 1u);
   EXPECT_EQ(store().names.count("gpib0"), 0u);
+}
+
+// The host's answers to its callbacks tell the module nothing: a refused line changes
+// neither what is stored nor how the dialog ends.
+TEST_F(ConfigCommitTest, LinesTheHostRefusesLeaveTheCommitAsItIs) {
+  host.add_answer = 0;
+  host.remove_answer = 0;
+  EntryHandle handle = add_entry();
+  int result = run_existing(handle, [](fakes::FakeDialogView& dialog) {
+    dialog.type(kIdConfigName, "gpib5");
+    dialog.click(kIdConfigOk);
+    EXPECT_TRUE(dialog.ended());
+    EXPECT_TRUE(dialog.boxes.empty());
+  });
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_EQ(host.texts(), (Lines{"remove  GPIB0\tgpib0",
+                                 std::string("add  GPIB0\tgpib5 @") + entry_handle_key(handle)}));
+  EXPECT_EQ(value(handle, "Name"), "gpib5");
+  EXPECT_EQ(store().names.count("gpib5"), 1u);
 }
 
 TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
@@ -138,12 +142,12 @@ TEST_F(ConfigCommitTest, ChangingOnlyTheVisaNameAlsoReplacesTheLine) {
     dialog.click(kIdConfigOk);
   });
   std::string key = entry_handle_key(handle);
-  EXPECT_EQ(lines, (Lines{"remove  GPIB0\tgpib0", "add  GPIB1\tgpib0 @" + key}));
+  EXPECT_EQ(host.texts(), (Lines{"remove  GPIB0\tgpib0", "add  GPIB1\tgpib0 @" + key}));
   EXPECT_EQ(value(handle, "VISAName"), "GPIB1");
 }
 
 TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailable) {
-  bench.set_visa_present(false);
+  installation.set_visa_present(false);
   EntryHandle handle = add_entry();
   store().visa_names.insert("n/a");  // would refuse the name if it were checked
   run_existing(handle, [](fakes::FakeDialogView& dialog) {
@@ -153,19 +157,21 @@ TEST_F(ConfigCommitTest, WithoutVisaTheVisaCheckIsSkippedAndRowsCarryNotAvailabl
     EXPECT_TRUE(dialog.boxes.empty());
   });
   EXPECT_TRUE(store().calls_of("visa_name_is_available").empty());
-  EXPECT_EQ(lines, (Lines{"remove n/a\tgpib0",
-                          std::string("add n/a\tgpib5 @") + entry_handle_key(handle)}));
+  EXPECT_EQ(host.texts(), (Lines{"remove n/a\tgpib0",
+                                 std::string("add n/a\tgpib5 @") + entry_handle_key(handle)}));
 }
 
 struct Refusal {
   const char* what;
   std::function<void(fakes::FakeUtilityLibrary&, fakes::FakeDialogView&)> input;
-  const char* text;
+  std::string text;
   const char* caption;
   int mend_control;  // where the focus goes: what the user changes to mend the input
 };
 
 TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingStored) {
+  // The unit a new entry for board 3 is given.
+  static constexpr int32_t kUnit = kFirstLogicalUnit + 3;
   const Refusal refusals[] = {
       {"invalid name",
        [](fakes::FakeUtilityLibrary&, fakes::FakeDialogView& dialog) {
@@ -184,7 +190,7 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
       {"name and unit in use: only the name is reported",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView& dialog) {
          store.names.insert("scope");
-         store.logical_units.insert(35);
+         store.logical_units.insert(kUnit);
          dialog.type(kIdConfigName, "scope");
        },
        "The Interface Name scope is already being used by another interface.  Please choose "
@@ -199,25 +205,25 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
        "GPIB3 - Interface Name Conflict", kIdConfigVisaArrows},
       {"logical unit taken meanwhile",
        [](fakes::FakeUtilityLibrary& store, fakes::FakeDialogView&) {
-         store.logical_units.insert(35);
+         store.logical_units.insert(kUnit);
        },
-       "The Logical Unit Number 35 is already being used by another interface.  Please choose "
-       "another name. ",
+       "The Logical Unit Number " + std::to_string(kUnit) +
+           " is already being used by another interface.  Please choose another name. ",
        "gpib3 - Logical Unit Number Conflict", kIdConfigLogicalUnitArrows},
-      {"logical unit -1, what a missing unit reads as, even when free",
+      {"the unit a missing unit reads as, even when free",
        [](fakes::FakeUtilityLibrary&, fakes::FakeDialogView& dialog) {
-         dialog.set_text(kIdConfigLogicalUnit, "-1");
+         dialog.set_text(kIdConfigLogicalUnit, std::to_string(kMissingLogicalUnit).c_str());
        },
-       "The Logical Unit Number -1 stands for a missing logical unit and cannot be stored.  "
-       "Please choose another Logical Unit Number. ",
+       "The Logical Unit Number " + std::to_string(kMissingLogicalUnit) +
+           " stands for a missing logical unit and cannot be stored.  Please choose another "
+           "Logical Unit Number. ",
        "gpib3 - Invalid Logical Unit Number", kIdConfigLogicalUnitArrows},
   };
   for (const Refusal& refusal : refusals) {
     fakes::EntryFixture fresh;
     fresh.add_board(3);
-    Lines fresh_lines;
-    g_lines = &fresh_lines;
-    fresh.context().callbacks = &callbacks;
+    fakes::HostLines fresh_host;
+    fresh.context().callbacks = &fresh_host.callbacks;
     CConfigDialog dialog(fresh.context(), nullptr, CConfigDialog::NewEntry{3});
     fresh.fake.dialogs.scripts.push_back([&](fakes::FakeDialogView& view) {
       refusal.input(fresh.store, view);
@@ -237,10 +243,9 @@ TEST_F(ConfigCommitTest, EachRefusalShowsItsBoxAndKeepsTheDialogOpenWithNothingS
       EXPECT_TRUE(fresh.store.changes().empty()) << refusal.what;
     });
     dialog.DoModal();
-    EXPECT_TRUE(fresh_lines.empty()) << refusal.what;
+    EXPECT_TRUE(fresh_host.lines.empty()) << refusal.what;
     EXPECT_EQ(fresh.store.calls_of("create_interface_entry").size(), 0u) << refusal.what;
   }
-  g_lines = &lines;
 }
 
 TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoRange) {
@@ -265,13 +270,12 @@ TEST_F(ConfigCommitTest, OutOfRangeBusAddressPromptsThenRefusesUntilSteppedIntoR
 TEST_F(ConfigCommitTest, NewEntryIsCreatedAndAddsExactlyOneLine) {
   int result = run_new(3, [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
   EXPECT_EQ(result, kIdOk);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "add  GPIB3\tgpib3 @intf0");
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tgpib3 @intf0"}));
   EXPECT_EQ(store().text("intf0", "Name"), "gpib3");
   EXPECT_EQ(store().text("intf0", "BoardNumber"), "3");
-  EXPECT_EQ(store().text("intf0", "BusAddress"), "21");
-  EXPECT_EQ(store().text("intf0", "IopenTimeout"), "10000");
-  EXPECT_TRUE(bench.configured(3));
+  EXPECT_EQ(store().text("intf0", "BusAddress"), std::to_string(kDefaultBusAddress));
+  EXPECT_EQ(store().text("intf0", "IopenTimeout"), std::to_string(kDefaultIopenTimeout));
+  EXPECT_TRUE(installation.configured(3));
   EXPECT_EQ(store().names.count("gpib3"), 1u);
 }
 
@@ -288,18 +292,18 @@ TEST_F(ConfigCommitTest, FailedCreationSaysSoKeepsTheInputAndOkTriesAgain) {
               "The Interface meter could not be stored in the configuration store.  Nothing "
               "was changed. ");
     EXPECT_EQ(dialog.boxes[0].style, 48u);  // owned by the dialog, warning icon, OK button
-    EXPECT_TRUE(bench.fake.user.boxes.empty());
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(installation.fake.user.boxes.empty());
+    EXPECT_TRUE(host.lines.empty());
     EXPECT_EQ(store().changes(), (std::vector<std::string>{"create_interface_entry()"}));
-    EXPECT_FALSE(bench.configured(3));
+    EXPECT_FALSE(installation.configured(3));
     EXPECT_EQ(dialog.text(kIdConfigName), "meter");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "22");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress + 1));
     dialog.click(kIdConfigOk);
     EXPECT_TRUE(dialog.ended());
     EXPECT_EQ(dialog.boxes.size(), 1u);
   });
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\tmeter @intf0"}));
-  EXPECT_EQ(store().text("intf0", "BusAddress"), "22");
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\tmeter @intf0"}));
+  EXPECT_EQ(store().text("intf0", "BusAddress"), std::to_string(kDefaultBusAddress + 1));
 }
 
 TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
@@ -317,7 +321,7 @@ TEST_F(ConfigCommitTest, NameTooLongForTheRecordIsPromptedAndNeverCutShort) {
     EXPECT_TRUE(dialog.control(kIdConfigName).text_selected);
     EXPECT_FALSE(dialog.ended());
   });
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_TRUE(store().changes().empty());
 }
 
@@ -334,7 +338,7 @@ TEST_F(ConfigCommitTest, VisaNameTooLongForTheRecordIsPromptedAndNothingIsCommit
     EXPECT_EQ(dialog.focused(), kIdConfigVisaName);
     EXPECT_FALSE(dialog.ended());
   });
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(host.lines.empty());
   EXPECT_EQ(value(handle, "Name"), "gpib0");
   EXPECT_EQ(value(handle, "VISAName"), "GPIB0");
 }
@@ -348,7 +352,7 @@ TEST_F(ConfigCommitTest, NameOfExactlyTheRecordsLengthIsStoredWhole) {
     EXPECT_TRUE(dialog.ended());
   });
   EXPECT_EQ(store().text("intf0", "Name"), name);
-  EXPECT_EQ(lines, (Lines{"add  GPIB3\t" + name + " @intf0"}));
+  EXPECT_EQ(host.texts(), (Lines{"add  GPIB3\t" + name + " @intf0"}));
 }
 
 TEST_F(ConfigCommitTest, WithoutHostCallbacksTheCommitStillStoresAndCloses) {

@@ -12,6 +12,7 @@
 #include "contract/entry_naming.h"
 #include "contract/module_context.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
 
@@ -36,10 +37,10 @@ struct StoredEntry {
 
 class ConfigDialogTest : public ::testing::Test {
  protected:
-  fakes::EntryFixture bench;
-  ModuleContext& context() { return bench.context(); }
-  fakes::FakeUtilityLibrary& store() { return bench.store; }
-  fakes::FakeDialogRunner& dialogs() { return bench.fake.dialogs; }
+  fakes::EntryFixture installation;
+  ModuleContext& context() { return installation.context(); }
+  fakes::FakeUtilityLibrary& store() { return installation.store; }
+  fakes::FakeDialogRunner& dialogs() { return installation.fake.dialogs; }
   fakes::FakeDialogView& view() { return *dialogs().runs.back().view; }
 
   // An entry as the module stores it; an active one has its values reserved.
@@ -79,7 +80,7 @@ class ConfigDialogTest : public ::testing::Test {
 };
 
 TEST_F(ConfigDialogTest, NewEntryShowsTheDefaultsOfItsBoard) {
-  bench.add_board(2);
+  installation.add_board(2);
   context().dialog_colours = DialogColours{true, 0x00C0C0C0, 0};
   store().logical_units.insert(34);
   run_new("GPIB2", [](fakes::FakeDialogView& dialog) {
@@ -111,7 +112,7 @@ TEST_F(ConfigDialogTest, NewEntryShowsTheDefaultsOfItsBoard) {
 }
 
 TEST_F(ConfigDialogTest, ExistingEntryIsShownAndReleasedWhileOpenAndCancelReservesItAgain) {
-  bench.add_board(0);
+  installation.add_board(0);
   EntryHandle handle = add_entry(StoredEntry{});
   int result = run_existing(handle, [&](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
@@ -129,9 +130,9 @@ TEST_F(ConfigDialogTest, ExistingEntryIsShownAndReleasedWhileOpenAndCancelReserv
     dialog.click(kIdConfigDefaults);
     EXPECT_EQ(dialog.text(kIdConfigName), "gpib0");
     EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
-    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "21");
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), std::to_string(kFirstLogicalUnit));
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress));
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), kDefaultSystemController);
     EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB0");
     dialog.click(kIdCancel);
   });
@@ -182,7 +183,7 @@ TEST_F(ConfigDialogTest, UnreadableEntryExplainsItselfAndCommitsNothing) {
 }
 
 TEST_F(ConfigDialogTest, OkFollowsWhetherTheNameFieldHoldsText) {
-  bench.add_board(0);
+  installation.add_board(0);
   run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
     EXPECT_TRUE(dialog.type(kIdConfigName, ""));
     EXPECT_FALSE(dialog.enabled(kIdConfigOk));
@@ -228,7 +229,7 @@ TEST_F(ConfigDialogTest, LogicalUnitArrowsStepToFreeUnits) {
 }
 
 TEST_F(ConfigDialogTest, AnArrowNeverCutsANameTooLongForTheRecord) {
-  bench.add_board(0);
+  installation.add_board(0);
   run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
     dialog.type(kIdConfigName, "meter");
     dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);  // takes the typed name
@@ -237,7 +238,7 @@ TEST_F(ConfigDialogTest, AnArrowNeverCutsANameTooLongForTheRecord) {
     dialog.set_text(kIdConfigName, std::string(32, 'q').c_str());
     dialog.arrow(kIdConfigBusAddressArrows, kSbLineUp);
     EXPECT_EQ(dialog.text(kIdConfigName), "meter");
-    EXPECT_EQ(dialog.text(kIdConfigBusAddress), "23");
+    EXPECT_EQ(dialog.text(kIdConfigBusAddress), std::to_string(kDefaultBusAddress + 2));
     EXPECT_TRUE(dialog.boxes.empty());
   });
 }
@@ -307,7 +308,7 @@ TEST_F(ConfigDialogTest, NoArrowPromptsForAnOutOfRangeBusAddress) {
 }
 
 TEST_F(ConfigDialogTest, VisaArrowsStepToFreeNamesAndKeepTheNumberInTheBar) {
-  bench.add_board(0);
+  installation.add_board(0);
   store().visa_names.insert("GPIB1");
   run_new("GPIB0", [&](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
@@ -331,7 +332,7 @@ TEST_F(ConfigDialogTest, VisaArrowsStepToFreeNamesAndKeepTheNumberInTheBar) {
 // Whatever shows a VISA name leaves the arrows stepping from its number: the opening, an
 // arrow, and Defaults.
 TEST_F(ConfigDialogTest, VisaArrowsStepFromTheNameThatDefaultsShows) {
-  bench.add_board(0);
+  installation.add_board(0);
   StoredEntry entry;
   entry.visa_name = "GPIB5";
   EntryHandle handle = add_entry(entry);
@@ -379,8 +380,8 @@ TEST_F(ConfigDialogTest, VisaArrowsStepFromNamesBeyondTheBarsRange) {
 }
 
 TEST_F(ConfigDialogTest, WithoutVisaTheFieldShowsNotAvailableAndItsArrowsDoNothingAtAll) {
-  bench.set_visa_present(false);
-  bench.add_board(0);
+  installation.set_visa_present(false);
+  installation.add_board(0);
   run_new("GPIB0", [&](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.text(kIdConfigVisaName), "n/a");
     EXPECT_EQ(dialog.scroll_position(kIdConfigVisaArrows), 0);
@@ -397,24 +398,25 @@ TEST_F(ConfigDialogTest, WithoutVisaTheFieldShowsNotAvailableAndItsArrowsDoNothi
 // The words "System Controller" are the check box's own, so a click on them is a click on
 // the box; no separate label remains for the dialog to toggle it from.
 TEST_F(ConfigDialogTest, TheSystemControllerWordsAreTheCheckBoxItself) {
-  bench.add_board(0);
+  installation.add_board(0);
   run_new("GPIB0", [](fakes::FakeDialogView& dialog) {
     EXPECT_EQ(dialog.text(kIdConfigSystemController), "System Controller");
     EXPECT_FALSE(dialog.click_label("System Controller"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 1);
+    const int clicked = kDefaultSystemController != 0 ? 0 : 1;
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), kDefaultSystemController);
     EXPECT_TRUE(dialog.click(kIdConfigSystemController));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), clicked);
     EXPECT_EQ(dialog.focused(), kIdConfigSystemController);
     // The other labels reach nothing.
     EXPECT_FALSE(dialog.click_label("Bus Address:"));
-    EXPECT_EQ(dialog.check(kIdConfigSystemController), 0);
+    EXPECT_EQ(dialog.check(kIdConfigSystemController), clicked);
   });
 }
 
 // Each pair of arrows is named by the label of the field it steps (the label's words
 // without the colon) and valued by that field, for a new and an existing entry alike.
 TEST_F(ConfigDialogTest, EachArrowPairIsNamedByItsFieldsLabel) {
-  bench.add_board(0);
+  installation.add_board(0);
   const std::map<int, std::pair<int, std::string>> expected = {
       {kIdConfigVisaArrows, {kIdConfigVisaName, "VISA Interface Name"}},
       {kIdConfigLogicalUnitArrows, {kIdConfigLogicalUnit, "Logical Unit"}},
@@ -439,10 +441,10 @@ TEST_F(ConfigDialogTest, EachArrowPairIsNamedByItsFieldsLabel) {
 }
 
 TEST_F(ConfigDialogTest, HelpShowsTheTaskModalHelpText) {
-  bench.add_board(0);
+  installation.add_board(0);
   run_new("GPIB0", [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigHelp); });
-  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-  const fakes::FakeUser::Box& box = bench.fake.user.boxes[0];
+  ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+  const fakes::FakeUser::Box& box = installation.fake.user.boxes[0];
   EXPECT_EQ(box.owner, nullptr);
   EXPECT_EQ(box.style, 0x2000u);
   EXPECT_EQ(box.caption, "'GPIB Using NI-488.2' Help");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boards/board_inventory.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
 #include "stored_entry.h"
@@ -26,60 +27,61 @@ Values whole_entry(const std::string& number, const std::string& board) {
 class DeleteEntryTest : public ::testing::Test {
  protected:
   DeleteEntryTest() {
-    bench.add_board(0);
-    bench.add_board(2);
+    installation.add_board(0);
+    installation.add_board(2);
     accept(whole_entry("0", "0"));
     key = accept(whole_entry("2", "2"));
   }
 
   std::string accept(const Values& values) {
-    const std::string accepted = bench.store.add_entry(values);
-    EXPECT_EQ(valid_existing_interface_entry(bench.context(), accepted.c_str()), 1);
-    bench.store.clear_calls();
+    const std::string accepted = installation.store.add_entry(values);
+    EXPECT_EQ(valid_existing_interface_entry(installation.context(), accepted.c_str()), 1);
+    installation.store.clear_calls();
     return accepted;
   }
 
-  fakes::EntryFixture bench;
+  fakes::EntryFixture installation;
   std::string key;
 };
 
 TEST_F(DeleteEntryTest, WithReleaseFreesTheValuesRemovesTheEntryAndFreesTheBoard) {
-  EXPECT_EQ(unconfigured_board_count(bench.context()), 0);
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf1, BoardNumber, , 257)",
-                                   "get_entry_string(intf1, Name, , 32)",
-                                   "release_name(gpib2)",
-                                   "get_entry_string(intf1, VISAName, , 32)",
-                                   "release_visa_name(GPIB2)",
-                                   "get_entry_int(intf1, LU, -1)",
-                                   "release_lu(32)",
-                                   "purge_entry(intf1)",
-                                   "remove_entry(intf1)",
-                               }));
-  EXPECT_FALSE(bench.store.has_entry(key));
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{30}));
-  EXPECT_FALSE(bench.configured(2));
-  EXPECT_TRUE(bench.configured(0));
-  EXPECT_EQ(unconfigured_board_count(bench.context()), 1);
-  EXPECT_TRUE(bench.fake.user.boxes.empty());
+  EXPECT_EQ(unconfigured_board_count(installation.context()), 0);
+  EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 1), 1);
+  EXPECT_EQ(installation.store.calls,
+            (Calls{
+                "get_entry_string(intf1, BoardNumber, , 257)",
+                "get_entry_string(intf1, Name, , 32)",
+                "release_name(gpib2)",
+                "get_entry_string(intf1, VISAName, , 32)",
+                "release_visa_name(GPIB2)",
+                "get_entry_int(intf1, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "release_lu(32)",
+                "purge_entry(intf1)",
+                "remove_entry(intf1)",
+            }));
+  EXPECT_FALSE(installation.store.has_entry(key));
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib0"}));
+  EXPECT_EQ(installation.store.logical_units, (std::set<int>{30}));
+  EXPECT_FALSE(installation.configured(2));
+  EXPECT_TRUE(installation.configured(0));
+  EXPECT_EQ(unconfigured_board_count(installation.context()), 1);
+  EXPECT_TRUE(installation.fake.user.boxes.empty());
 }
 
 TEST_F(DeleteEntryTest, WithoutReleaseNothingIsReleased) {
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 1);
-  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(intf1)", "remove_entry(intf1)"}));
-  EXPECT_EQ(bench.store.names.count("gpib2"), 1u);
-  EXPECT_EQ(bench.store.logical_units.count(32), 1u);
-  EXPECT_FALSE(bench.configured(2));
+  EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 0), 1);
+  EXPECT_EQ(installation.store.changes(), (Calls{"purge_entry(intf1)", "remove_entry(intf1)"}));
+  EXPECT_EQ(installation.store.names.count("gpib2"), 1u);
+  EXPECT_EQ(installation.store.logical_units.count(32), 1u);
+  EXPECT_FALSE(installation.configured(2));
 }
 
 // A second delete of the same key finds nothing stored and nothing remembered.
 TEST_F(DeleteEntryTest, DeletingTwiceFreesTheBoardOnce) {
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 1);
-  bench.context().boards.table.rows[2].configured = 1;  // as if configured again since
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), 0);
-  EXPECT_TRUE(bench.configured(2));
+  EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 0), 1);
+  installation.context().boards.table.rows[2].configured = 1;  // as if configured again since
+  EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 0), 0);
+  EXPECT_TRUE(installation.configured(2));
 }
 
 // What a key holds decides what its delete releases, whatever the host passes: a key this
@@ -89,27 +91,27 @@ TEST_F(DeleteEntryTest, DeletingTwiceFreesTheBoardOnce) {
 TEST_F(DeleteEntryTest, ReleaseFollowsWhatTheKeyHolds) {
   // intf2 shares gpib2 with the accepted intf1: rejected.
   const std::string rejected =
-      bench.store.add_entry(fakes::whole_entry("gpib2", "GPIB9", "39", "2"));
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), rejected.c_str()), 0);
-  bench.store.clear_calls();
-  EXPECT_EQ(delete_interface_entry(bench.context(), rejected.c_str(), 1), 1);
-  EXPECT_EQ(bench.store.changes(), (Calls{"purge_entry(intf2)", "remove_entry(intf2)"}));
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
-  EXPECT_TRUE(bench.configured(2));
+      installation.store.add_entry(fakes::whole_entry("gpib2", "GPIB9", "39", "2"));
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), rejected.c_str()), 0);
+  installation.store.clear_calls();
+  EXPECT_EQ(delete_interface_entry(installation.context(), rejected.c_str(), 1), 1);
+  EXPECT_EQ(installation.store.changes(), (Calls{"purge_entry(intf2)", "remove_entry(intf2)"}));
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
+  EXPECT_TRUE(installation.configured(2));
 
   // Stored again under the same key and reserved by an earlier load of the module.
-  bench.store.store[rejected] = {};
+  installation.store.store[rejected] = {};
   for (const auto& [name, text] : fakes::whole_entry("gpib5", "GPIB5", "35", "5")) {
-    bench.store.put_text(rejected, name, text);
+    installation.store.put_text(rejected, name, text);
   }
-  bench.store.names.insert("gpib5");
-  bench.store.visa_names.insert("GPIB5");
-  bench.store.logical_units.insert(35);
-  EXPECT_EQ(delete_interface_entry(bench.context(), rejected.c_str(), 1), 0);
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
-  EXPECT_EQ(bench.store.visa_names, (std::set<std::string>{"GPIB0", "GPIB2"}));
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{30, 32}));
-  EXPECT_TRUE(bench.configured(0) && bench.configured(2));
+  installation.store.names.insert("gpib5");
+  installation.store.visa_names.insert("GPIB5");
+  installation.store.logical_units.insert(35);
+  EXPECT_EQ(delete_interface_entry(installation.context(), rejected.c_str(), 1), 0);
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib0", "gpib2"}));
+  EXPECT_EQ(installation.store.visa_names, (std::set<std::string>{"GPIB0", "GPIB2"}));
+  EXPECT_EQ(installation.store.logical_units, (std::set<int>{30, 32}));
+  EXPECT_TRUE(installation.configured(0) && installation.configured(2));
 }
 
 // Entries the module never accepted hold no board: the answer still follows the stored
@@ -125,15 +127,15 @@ TEST_F(DeleteEntryTest, EntryNeverAcceptedClearsNoMark) {
     const std::string label = c.board == nullptr ? "none" : c.board;
     Values values = whole_entry("7", c.board == nullptr ? "" : c.board);
     if (c.board == nullptr) values.erase("BoardNumber");
-    const std::string stored = bench.store.add_entry(values);
-    EXPECT_EQ(delete_interface_entry(bench.context(), stored.c_str(), 1), c.result) << label;
-    EXPECT_FALSE(bench.store.has_entry(stored)) << label;
-    EXPECT_TRUE(bench.configured(0)) << label;
-    EXPECT_TRUE(bench.configured(2)) << label;
+    const std::string stored = installation.store.add_entry(values);
+    EXPECT_EQ(delete_interface_entry(installation.context(), stored.c_str(), 1), c.result) << label;
+    EXPECT_FALSE(installation.store.has_entry(stored)) << label;
+    EXPECT_TRUE(installation.configured(0)) << label;
+    EXPECT_TRUE(installation.configured(2)) << label;
   }
-  EXPECT_EQ(delete_interface_entry(bench.context(), "intf98", 0), 0);
-  EXPECT_EQ(delete_interface_entry(bench.context(), nullptr, 0), 0);
-  EXPECT_TRUE(bench.configured(0) && bench.configured(2));
+  EXPECT_EQ(delete_interface_entry(installation.context(), "intf98", 0), 0);
+  EXPECT_EQ(delete_interface_entry(installation.context(), nullptr, 0), 0);
+  EXPECT_TRUE(installation.configured(0) && installation.configured(2));
 }
 
 // The board freed is the one the entry was accepted for; the answer follows the stored text
@@ -155,15 +157,15 @@ TEST(DeleteAcceptedEntryTest, BoardNumberTexts) {
       {"0000000002", 1, 2},
   };
   for (const Case& c : cases) {
-    fakes::EntryFixture bench;
-    bench.add_board(0);
-    bench.add_board(2);
-    const std::string key = bench.store.add_entry(whole_entry("2", c.text));
-    ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1) << c.text;
-    ASSERT_TRUE(bench.configured(c.freed)) << c.text;
-    EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 0), c.result) << c.text;
-    EXPECT_FALSE(bench.configured(0)) << c.text;
-    EXPECT_FALSE(bench.configured(2)) << c.text;
+    fakes::EntryFixture installation;
+    installation.add_board(0);
+    installation.add_board(2);
+    const std::string key = installation.store.add_entry(whole_entry("2", c.text));
+    ASSERT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1) << c.text;
+    ASSERT_TRUE(installation.configured(c.freed)) << c.text;
+    EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 0), c.result) << c.text;
+    EXPECT_FALSE(installation.configured(0)) << c.text;
+    EXPECT_FALSE(installation.configured(2)) << c.text;
   }
 }
 

@@ -13,10 +13,12 @@
 #include "boards/board_inventory.h"
 #include "dialogs/add_update.h"
 #include "dialogs/dialog_ids.h"
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "entries/remembered_entries.h"
 #include "fake_dialog_view.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 #include "stored_entry.h"
 
 namespace brisel {
@@ -96,16 +98,13 @@ void PrintTo(const Sequence& sequence, std::ostream* os) {
   *os << sequence.label;
 }
 
-Texts* g_rows = nullptr;
-
-int BRISEL_CDECL add_line(const char* row, EntryHandle) {
-  g_rows->push_back(row);
-  return 1;
-}
-
-int BRISEL_CDECL remove_line(const char* row) {
-  g_rows->push_back(std::string("removed ") + row);
-  return 1;
+// The rows the host was handed, as the steps state them.
+Texts rows(const fakes::HostLines& host) {
+  Texts texts;
+  for (const fakes::HostLine& line : host.lines) {
+    texts.push_back(line.added ? line.row : "removed " + line.row);
+  }
+  return texts;
 }
 
 // The reservation record as "zern:gpib0", "visa:GPIB0", "lu:32", in that order.
@@ -175,67 +174,65 @@ void other_answers(fakes::FakeUtilityLibrary& library) {
 void start_up_again(const Sequence& sequence, const fakes::FakeUtilityLibrary& previous,
                     const AcceptedEntries& session_accepted, Answers answers) {
   SCOPED_TRACE("fresh start-up");
-  fakes::EntryFixture bench(sequence.visa);
-  answers(bench.store);
-  for (int board : sequence.boards) bench.add_board(board);
-  bench.store.store = previous.store;
+  fakes::EntryFixture installation(sequence.visa);
+  answers(installation.store);
+  for (int board : sequence.boards) installation.add_board(board);
+  installation.store.store = previous.store;
   Texts accepted;
   std::map<int, int> accepted_per_board;
   std::multiset<std::string> held_by_accepted;
-  for (const std::string& key : stored_keys(bench.store)) {
-    if (valid_existing_interface_entry(bench.context(), key.c_str()) != 1) continue;
+  for (const std::string& key : stored_keys(installation.store)) {
+    if (valid_existing_interface_entry(installation.context(), key.c_str()) != 1) continue;
     accepted.push_back(key);
-    ++accepted_per_board[bench.context().accepted_entries.at(key)];
+    ++accepted_per_board[installation.context().accepted_entries.at(key)];
     // Names as the module reads them (31 characters), units as integers.
-    held_by_accepted.insert("zern:" + bench.store.text(key, "Name").substr(0, 31));
-    if (bench.store.has_value(key, "VISAName")) {
-      held_by_accepted.insert("visa:" + bench.store.text(key, "VISAName").substr(0, 31));
+    held_by_accepted.insert("zern:" + installation.store.text(key, "Name").substr(0, 31));
+    if (installation.store.has_value(key, "VISAName")) {
+      held_by_accepted.insert("visa:" + installation.store.text(key, "VISAName").substr(0, 31));
     }
-    held_by_accepted.insert("lu:" + std::to_string(std::stoi(bench.store.text(key, "LU"))));
+    held_by_accepted.insert("lu:" + std::to_string(std::stoi(installation.store.text(key, "LU"))));
   }
   EXPECT_EQ(accepted, sequence.accepted_at_start_up);
   if (!sequence.two_entries_for_a_board) {
     for (const auto& [key, board] : session_accepted) {
-      if (!bench.store.has_entry(key)) continue;
-      EXPECT_EQ(bench.context().accepted_entries.count(key), 1u) << key;
-      if (bench.context().accepted_entries.count(key) != 0) {
-        EXPECT_EQ(bench.context().accepted_entries.at(key), board) << key;
+      if (!installation.store.has_entry(key)) continue;
+      EXPECT_EQ(installation.context().accepted_entries.count(key), 1u) << key;
+      if (installation.context().accepted_entries.count(key) != 0) {
+        EXPECT_EQ(installation.context().accepted_entries.at(key), board) << key;
       }
     }
   }
   for (const auto& [board, count] : accepted_per_board) {
     EXPECT_EQ(count, 1) << "board " << board;
-    EXPECT_TRUE(bench.configured(board)) << "board " << board;
+    EXPECT_TRUE(installation.configured(board)) << "board " << board;
   }
-  const Texts record = held(bench.store);
+  const Texts record = held(installation.store);
   EXPECT_EQ(std::multiset<std::string>(record.begin(), record.end()), held_by_accepted);
 }
 
 void run_sequence(const Sequence& sequence, Answers answers) {
-  fakes::EntryFixture bench(sequence.visa);
-  answers(bench.store);
-  ModuleContext& context = bench.context();
-  for (int board : sequence.boards) bench.add_board(board);
+  fakes::EntryFixture installation(sequence.visa);
+  answers(installation.store);
+  ModuleContext& context = installation.context();
+  for (int board : sequence.boards) installation.add_board(board);
   std::snprintf(context.boards.ni_version_text, kNiVersionTextSize, "%s", "2.1");
-  Texts rows;
-  g_rows = &rows;
-  HostCallbacks callbacks = {&add_line, &remove_line};
-  context.callbacks = &callbacks;
-  for (const Values& values : sequence.stored) bench.store.add_entry(values);
+  fakes::HostLines host;
+  context.callbacks = &host.callbacks;
+  for (const Values& values : sequence.stored) installation.store.add_entry(values);
   for (const auto& [key, bytes] : sequence.board_bytes)
-    bench.store.put_bytes(key, "BoardNumber", bytes);
+    installation.store.put_bytes(key, "BoardNumber", bytes);
 
   for (std::size_t index = 0; index < sequence.steps.size(); ++index) {
     const Step& step = sequence.steps[index];
     SCOPED_TRACE("step " + std::to_string(index + 1));
-    rows.clear();
-    const std::size_t boxes_before = bench.fake.user.boxes.size();
-    const std::size_t runs_before = bench.fake.dialogs.runs.size();
-    bench.store.clear_calls();
+    host.clear();
+    const std::size_t boxes_before = installation.fake.user.boxes.size();
+    const std::size_t runs_before = installation.fake.dialogs.runs.size();
+    installation.store.clear_calls();
     switch (step.call) {
       case Call::kValidate: {
         EXPECT_EQ(valid_existing_interface_entry(context, step.key.c_str()), step.answer);
-        const EntryHandle handle = bench.store.handle(step.key);
+        const EntryHandle handle = installation.store.handle(step.key);
         ASSERT_NE(handle, nullptr);
         EXPECT_EQ(entry_handle_active(handle), step.answer);
         break;
@@ -246,53 +243,52 @@ void run_sequence(const Sequence& sequence, Answers answers) {
       case Call::kAdd:
         // The first free board is preselected when there is a choice; OK takes the defaults.
         if (unconfigured_board_count(context) > 1) {
-          bench.fake.dialogs.scripts.push_back(
+          installation.fake.dialogs.scripts.push_back(
               [](fakes::FakeDialogView& dialog) { dialog.click(kIdOk); });
         }
         if (unconfigured_board_count(context) > 0) {
-          bench.fake.dialogs.scripts.push_back(
+          installation.fake.dialogs.scripts.push_back(
               [](fakes::FakeDialogView& dialog) { dialog.click(kIdConfigOk); });
         }
         dialog_add_interface_entry(context, nullptr, 0);
-        EXPECT_TRUE(bench.fake.dialogs.scripts.empty());
+        EXPECT_TRUE(installation.fake.dialogs.scripts.empty());
         break;
       case Call::kDelete:
         EXPECT_EQ(delete_interface_entry(context, step.key.c_str(), step.release), step.answer);
         break;
       case Call::kEdit: {
-        const EntryHandle handle = bench.store.handle(step.key);
+        const EntryHandle handle = installation.store.handle(step.key);
         ASSERT_NE(handle, nullptr);
-        bench.fake.dialogs.scripts.push_back(step.user);
+        installation.fake.dialogs.scripts.push_back(step.user);
         dialog_update_interface_entry(context, nullptr, 0, handle);
-        EXPECT_TRUE(bench.fake.dialogs.scripts.empty());
+        EXPECT_TRUE(installation.fake.dialogs.scripts.empty());
         EXPECT_EQ(entry_handle_active(handle), step.answer);
         // Whatever OK accepted is reserved once.
         for (const char* reserve : {"reserve_name", "reserve_visa_name", "reserve_lu"}) {
-          EXPECT_LE(bench.store.calls_of(reserve).size(), 1u) << reserve;
+          EXPECT_LE(installation.store.calls_of(reserve).size(), 1u) << reserve;
         }
         break;
       }
     }
     Texts boxes;
-    for (std::size_t i = runs_before; i < bench.fake.dialogs.runs.size(); ++i) {
-      for (const auto& box : bench.fake.dialogs.runs[i].view->boxes) {
+    for (std::size_t i = runs_before; i < installation.fake.dialogs.runs.size(); ++i) {
+      for (const auto& box : installation.fake.dialogs.runs[i].view->boxes) {
         boxes.push_back("dialog: " + box.caption);
       }
     }
-    for (std::size_t i = boxes_before; i < bench.fake.user.boxes.size(); ++i) {
-      boxes.push_back(bench.fake.user.boxes[i].caption);
+    for (std::size_t i = boxes_before; i < installation.fake.user.boxes.size(); ++i) {
+      boxes.push_back(installation.fake.user.boxes[i].caption);
     }
     EXPECT_EQ(boxes, step.boxes);
-    EXPECT_EQ(rows, step.rows);
+    EXPECT_EQ(rows(host), step.rows);
     EXPECT_EQ(configured_boards(context), step.configured);
-    EXPECT_EQ(held(bench.store), step.held);
-    EXPECT_EQ(stored_keys(bench.store), step.stored);
+    EXPECT_EQ(held(installation.store), step.held);
+    EXPECT_EQ(stored_keys(installation.store), step.stored);
     if (!step.values.empty()) {
-      EXPECT_EQ(stored_values(bench.store), step.values);
+      EXPECT_EQ(stored_values(installation.store), step.values);
     }
   }
-  g_rows = nullptr;
-  start_up_again(sequence, bench.store, context.accepted_entries, answers);
+  start_up_again(sequence, installation.store, context.accepted_entries, answers);
 }
 
 class EntrySequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -305,8 +301,19 @@ TEST_P(EntrySequenceTest, TheSameUnderTheLibrarysOtherOpenAnswers) {
   run_sequence(GetParam(), &other_answers);
 }
 
-const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", "lu:32"};
-const Texts kGpib0And1 = {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"};
+// The units the sequences store and expect, as numbers from the first unit a new entry is
+// given: the names' number n takes unit(n), and the reservation record holds it as lu(n).
+std::string unit(int n) {
+  return std::to_string(kFirstLogicalUnit + n);
+}
+std::string lu(int n) {
+  return "lu:" + unit(n);
+}
+
+const std::string kRaisedMissingUnit = std::to_string(kMissingLogicalUnit + 1);
+
+const Texts kGpib0 = {"zern:gpib0", "visa:GPIB0", lu(0)};
+const Texts kGpib0And1 = {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)};
 const char kAllConfigured[] = "Found  GPIB\tGPIB Using NI-488.2 Interfaces Already Configured";
 
 // The user's part in the configuration dialog.
@@ -336,14 +343,13 @@ const std::string kName31(31, 'a');
 // what it holds, and automatic configuration gives board 0 values of its own.
 Sequence rejected_entry_deleted(const char* label, bool visa, Values rejected,
                                 const std::string& box) {
-  const Texts gpib1 =
-      visa ? Texts{"zern:gpib1", "visa:GPIB1", "lu:33"} : Texts{"zern:gpib1", "lu:33"};
-  const Texts both = visa ? kGpib0And1 : Texts{"zern:gpib0", "zern:gpib1", "lu:32", "lu:33"};
+  const Texts gpib1 = visa ? Texts{"zern:gpib1", "visa:GPIB1", lu(1)} : Texts{"zern:gpib1", lu(1)};
+  const Texts both = visa ? kGpib0And1 : Texts{"zern:gpib0", "zern:gpib1", lu(0), lu(1)};
   const std::string row = visa ? " GPIB0\tgpib0" : "n/a\tgpib0";
   return {label,
           visa,
           {0, 1},
-          {entry("gpib1", visa ? "GPIB1" : "", "33", "1"), rejected},
+          {entry("gpib1", visa ? "GPIB1" : "", unit(1), "1"), rejected},
           {
               validate("intf0", 1, {}, {1}, gpib1, {"intf0", "intf1"}),
               validate("intf1", 0, {box}, {0, 1}, gpib1, {"intf0", "intf1"}),
@@ -381,21 +387,21 @@ const Sequence kSequences[] = {
     {"rejected entry deleted keeps the board of the accepted one",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib0", "GPIB5", unit(5), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
          remove("intf1", 0, 1, {0}, kGpib0, {"intf0"}),
          // Only board 1 gets an entry: board 0 is still held by intf0.
          auto_configure({" GPIB1\tgpib1"}, {0, 1},
-                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
                         {"intf0", "intf1"}),
      },
      {"intf0", "intf1"}},
     {"entry accepted as board 0 for a board number without digits frees board 0",
      true,
      {0},
-     {entry("gpib0", "GPIB0", "32", "abc")},
+     {entry("gpib0", "GPIB0", unit(0), "abc")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
          remove("intf0", 1, 0, {}, {}, {}),
@@ -405,7 +411,7 @@ const Sequence kSequences[] = {
     {"validating an accepted entry again accepts it silently",
      true,
      {0},
-     {entry("gpib0", "GPIB0", "32", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0"}),
@@ -416,15 +422,15 @@ const Sequence kSequences[] = {
     {"without VISA the logical unit is reserved and released",
      false,
      {0, 1},
-     {entry("gpib0", "", "33", "0"), entry("gpib2", "", "33", "0")},
+     {entry("gpib0", "", unit(1), "0"), entry("gpib2", "", unit(1), "0")},
      {
-         validate("intf0", 1, {}, {0}, {"zern:gpib0", "lu:33"}, {"intf0", "intf1"}),
-         validate("intf1", 0, {"gpib2 - Logical Unit Number Conflict"}, {0},
-                  {"zern:gpib0", "lu:33"}, {"intf0", "intf1"}),
-         remove("intf1", 0, 1, {0}, {"zern:gpib0", "lu:33"}, {"intf0"}),
-         auto_configure({"n/a\tgpib1"}, {0, 1}, {"zern:gpib0", "zern:gpib1", "lu:33", "lu:34"},
+         validate("intf0", 1, {}, {0}, {"zern:gpib0", lu(1)}, {"intf0", "intf1"}),
+         validate("intf1", 0, {"gpib2 - Logical Unit Number Conflict"}, {0}, {"zern:gpib0", lu(1)},
+                  {"intf0", "intf1"}),
+         remove("intf1", 0, 1, {0}, {"zern:gpib0", lu(1)}, {"intf0"}),
+         auto_configure({"n/a\tgpib1"}, {0, 1}, {"zern:gpib0", "zern:gpib1", lu(1), lu(2)},
                         {"intf0", "intf1"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "lu:34"}, {"intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", lu(2)}, {"intf1"}),
      },
      {"intf1"}},
     // intf1, rejected, names board 1: intf2 is on a board of its own.
@@ -450,23 +456,23 @@ const Sequence kSequences[] = {
      {},
      {
          auto_configure({" GPIB0\tgpib0", " GPIB1\tgpib1"}, {0, 1},
-                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+                        {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
                         {"intf0", "intf1"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf1"}),
          add({}, {" GPIB0\tgpib0"}, {0, 1},
-             {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+             {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
              {"intf0", "intf1"}),
          validate("intf0", 1, {}, {0, 1},
-                  {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", "lu:32", "lu:33"},
+                  {"zern:gpib0", "zern:gpib1", "visa:GPIB0", "visa:GPIB1", lu(0), lu(1)},
                   {"intf0", "intf1"}),
-         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1"}),
+         remove("intf0", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf1"}),
          remove("intf1", 1, 1, {}, {}, {}),
      },
      {}},
     {"entries never accepted clear no mark",
      true,
      {0},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib5", "GPIB5", "37", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib5", "GPIB5", unit(5), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          // Stored but never validated: the answer follows its board number, no mark changes.
@@ -480,23 +486,25 @@ const Sequence kSequences[] = {
     {"1: OK on a rejected entry accepts it",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib1", "GPIB1", "32", "1")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib1", "GPIB1", unit(0), "1")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"},
-                  {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
+                  {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(0) + " 1"}),
          validate("intf1", 0, {"gpib1 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
-                  {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 32 1"}),
+                  {"intf0", "intf1"},
+                  {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(0) + " 1"}),
          edit("intf1", raise_unit_and_press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+              {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
          validate("intf1", 1, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-                  {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+                  {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
          edit("intf1", press_ok, 1, {}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-              {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+              {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
          auto_configure({}, {0, 1}, kGpib0And1, {"intf0", "intf1"}),
          add({kAllConfigured}, {}, {0, 1}, kGpib0And1, {"intf0", "intf1"}),
          remove("intf1", 1, 1, {0}, kGpib0, {"intf0"}),
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
-                        {"intf0 gpib0 GPIB0 32 0", "intf1 gpib1 GPIB1 33 1"}),
+         auto_configure(
+             {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1"},
+             {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
      },
      {"intf0", "intf1"}},
     // Renamed, the rejected entry is free of conflicts but its board is held: OK refuses with
@@ -504,7 +512,7 @@ const Sequence kSequences[] = {
     {"1: OK on a rejected entry whose board is held stores nothing",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB5", "37", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib0", "GPIB5", unit(5), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
@@ -514,7 +522,8 @@ const Sequence kSequences[] = {
                 refuse_held_board_then_cancel(dialog);
               },
               0, {"dialog: gpib5 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
-              {"intf0", "intf1"}, {"intf0 gpib0 GPIB0 32 0", "intf1 gpib0 GPIB5 37 0"}),
+              {"intf0", "intf1"},
+              {"intf0 gpib0 GPIB0 " + unit(0) + " 0", "intf1 gpib0 GPIB5 " + unit(5) + " 0"}),
          auto_configure({" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
      },
      {"intf0", "intf2"}},
@@ -523,32 +532,32 @@ const Sequence kSequences[] = {
     {"2: a second entry on a board already held is rejected",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("bench", "GPIB7", "40", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("bench", "GPIB7", unit(8), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"bench - BoardNumber 0 already configured"}, {0}, kGpib0,
                   {"intf0", "intf1"}),
          add({}, {" GPIB1\tgpib1"}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
          // Board 0 is still named by intf1: offered to no new entry.
-         remove("intf0", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf1", "intf2"}),
+         remove("intf0", 1, 1, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf1", "intf2"}),
          validate("intf1", 1, {}, {0, 1},
-                  {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:33", "lu:40"},
+                  {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", lu(1), lu(8)},
                   {"intf1", "intf2"}),
      },
      {"intf1", "intf2"}},
     rejected_entry_deleted("3: a rejected entry sharing a ZERN name, deleted with release", true,
-                           entry("gpib1", "GPIB0", "32", "0"), "gpib1 - Name Conflict"),
+                           entry("gpib1", "GPIB0", unit(0), "0"), "gpib1 - Name Conflict"),
     rejected_entry_deleted("3: a rejected entry sharing a VISA name, deleted with release", true,
-                           entry("gpib0", "GPIB1", "32", "0"), "GPIB1 - Name Conflict"),
+                           entry("gpib0", "GPIB1", unit(0), "0"), "GPIB1 - Name Conflict"),
     rejected_entry_deleted("3: a rejected entry sharing a unit, deleted with release", true,
-                           entry("gpib0", "GPIB0", "33", "0"),
+                           entry("gpib0", "GPIB0", unit(1), "0"),
                            "gpib0 - Logical Unit Number Conflict"),
     rejected_entry_deleted("3: without VISA, a rejected entry sharing a ZERN name", false,
-                           entry("gpib1", "", "32", "0"), "gpib1 - Name Conflict"),
+                           entry("gpib1", "", unit(0), "0"), "gpib1 - Name Conflict"),
     {"4: a rejected entry without a unit: OK refuses -1 until the unit is changed",
      true,
      {0},
-     {without_unit(entry("gpib0", "GPIB0", "32", "0"))},
+     {without_unit(entry("gpib0", "GPIB0", unit(0), "0"))},
      {
          validate("intf0", 0, {"gpib0 - Invalid Entry"}, {0}, {}, {"intf0"},
                   {"intf0 gpib0 GPIB0 - 0"}),
@@ -576,10 +585,10 @@ const Sequence kSequences[] = {
     {"4: a name longer than the dialog holds is never shown or written cut",
      true,
      {0},
-     {entry(kName40, "GPIB0", "32", "0")},
+     {entry(kName40, "GPIB0", unit(0), "0")},
      {
-         validate("intf0", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"intf0"},
-                  {"intf0 " + kName40 + " GPIB0 32 0"}),
+         validate("intf0", 1, {}, {0}, {"zern:" + kName31, "visa:GPIB0", lu(0)}, {"intf0"},
+                  {"intf0 " + kName40 + " GPIB0 " + unit(0) + " 0"}),
          edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_FALSE(dialog.enabled(kIdConfigOk));
@@ -587,26 +596,26 @@ const Sequence kSequences[] = {
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               1, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {0},
-              {"zern:" + kName31, "visa:GPIB0", "lu:32"}, {"intf0"},
-              {"intf0 " + kName40 + " GPIB0 32 0"}),
+              {"zern:" + kName31, "visa:GPIB0", lu(0)}, {"intf0"},
+              {"intf0 " + kName40 + " GPIB0 " + unit(0) + " 0"}),
      },
      {"intf0"}},
     {"4: a board number of ten characters reads as one board everywhere",
      true,
      {0, 3},
-     {entry("gpib3", "GPIB3", "35", "0000000003")},
+     {entry("gpib3", "GPIB3", unit(3), "0000000003")},
      {
-         validate("intf0", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"intf0"},
-                  {"intf0 gpib3 GPIB3 35 0000000003"}),
+         validate("intf0", 1, {}, {3}, {"zern:gpib3", "visa:GPIB3", lu(3)}, {"intf0"},
+                  {"intf0 gpib3 GPIB3 " + unit(3) + " 0000000003"}),
          edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB3");
                 press_ok(dialog);
               },
-              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", "lu:35"}, {"intf0"},
-              {"intf0 gpib3 GPIB3 35 3"}),
+              1, {}, {}, {3}, {"zern:gpib3", "visa:GPIB3", lu(3)}, {"intf0"},
+              {"intf0 gpib3 GPIB3 " + unit(3) + " 3"}),
          auto_configure({" GPIB0\tgpib0"}, {0, 3},
-                        {"zern:gpib0", "zern:gpib3", "visa:GPIB0", "visa:GPIB3", "lu:32", "lu:35"},
+                        {"zern:gpib0", "zern:gpib3", "visa:GPIB0", "visa:GPIB3", lu(0), lu(3)},
                         {"intf0", "intf1"}),
          remove("intf0", 1, 1, {0}, kGpib0, {"intf1"}),
      },
@@ -615,9 +624,9 @@ const Sequence kSequences[] = {
     {"round 3, 1: OK on a mended rejected entry whose board is held stores nothing",
      true,
      {0, 1},
-     {without_unit(entry("bench", "GPIB7", "40", "0")),
-      without({"BusAddress"}, entry("bench2", "GPIB8", "41", "0")),
-      entry("gpib0", "GPIB0", "32", "0")},
+     {without_unit(entry("bench", "GPIB7", unit(8), "0")),
+      without({"BusAddress"}, entry("bench2", "GPIB8", unit(9), "0")),
+      entry("gpib0", "GPIB0", unit(0), "0")},
      {
          validate("intf0", 0, {"bench - Invalid Entry"}, {0}, {}, {"intf0", "intf1", "intf2"}),
          validate("intf1", 0, {"Missing BusAddress Entry"}, {0}, {}, {"intf0", "intf1", "intf2"}),
@@ -629,37 +638,44 @@ const Sequence kSequences[] = {
               },
               0, {"dialog: bench - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
               {"intf0", "intf1", "intf2"},
-              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 41 0", "intf2 gpib0 GPIB0 32 0"}),
+              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 " + unit(9) + " 0",
+               "intf2 gpib0 GPIB0 " + unit(0) + " 0"}),
          edit("intf1",
               [](fakes::FakeDialogView& dialog) {
-                EXPECT_TRUE(dialog.arrow(kIdConfigBusAddressArrows, kSbLineDown));
+                // Stepped down from what a missing address reads as into the range.
+                for (int32_t address = kMissingBusAddress; address > kBusAddressMax; --address) {
+                  EXPECT_TRUE(dialog.arrow(kIdConfigBusAddressArrows, kSbLineDown));
+                }
                 refuse_held_board_then_cancel(dialog);
               },
               0, {"dialog: bench2 - BoardNumber 0 already configured"}, {}, {0}, kGpib0,
               {"intf0", "intf1", "intf2"},
-              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 41 0", "intf2 gpib0 GPIB0 32 0"}),
+              {"intf0 bench GPIB7 - 0", "intf1 bench2 GPIB8 " + unit(9) + " 0",
+               "intf2 gpib0 GPIB0 " + unit(0) + " 0"}),
      },
      {"intf2"}},
     {"round 3, 2: a board a rejected entry names is not configured automatically",
      true,
      {0, 1},
-     {without_unit(entry("bench", "GPIB7", "40", "0"))},
+     {without_unit(entry("bench", "GPIB7", unit(8), "0"))},
      {
          validate("intf0", 0, {"bench - Invalid Entry"}, {0}, {}, {"intf0"}),
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)},
                         {"intf0", "intf1"}),
-         add({kAllConfigured}, {}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
-             {"intf0", "intf1"}),
-         // Mended, it takes its board.
+         add({kAllConfigured}, {}, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"}),
+         // Mended (the missing unit raised by one), it takes its board.
          edit("intf0", raise_unit_and_press_ok, 1, {}, {}, {0, 1},
-              {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:0", "lu:33"},
-              {"intf0", "intf1"}, {"intf0 bench GPIB7 0 0", "intf1 gpib1 GPIB1 33 1"}),
+              {"zern:bench", "zern:gpib1", "visa:GPIB1", "visa:GPIB7", "lu:" + kRaisedMissingUnit,
+               lu(1)},
+              {"intf0", "intf1"},
+              {"intf0 bench GPIB7 " + kRaisedMissingUnit + " 0",
+               "intf1 gpib1 GPIB1 " + unit(1) + " 1"}),
      },
      {"intf0", "intf1"}},
     {"round 3, 2: the board stays kept after the entry it conflicted with is deleted",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "1"), entry("gpib5", "GPIB5", "32", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "1"), entry("gpib5", "GPIB5", unit(0), "0")},
      {
          validate("intf0", 1, {}, {1}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib5 - Logical Unit Number Conflict"}, {0, 1}, kGpib0,
@@ -667,29 +683,30 @@ const Sequence kSequences[] = {
          auto_configure({}, {0, 1}, kGpib0, {"intf0", "intf1"}),
          remove("intf0", 1, 1, {0}, {}, {"intf1"}),
          // Board 1 gets values of its own: the rejected entry's gpib5, GPIB5 and 32 are taken.
-         auto_configure({" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
-                        {"intf0", "intf1"}, {"intf0 gpib1 GPIB1 33 1", "intf1 gpib5 GPIB5 32 0"}),
+         auto_configure(
+             {" GPIB1\tgpib1"}, {0, 1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+             {"intf0 gpib1 GPIB1 " + unit(1) + " 1", "intf1 gpib5 GPIB5 " + unit(0) + " 0"}),
          // Deleting the rejected entry frees its board.
-         remove("intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+         remove("intf1", 1, 1, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0"}),
      },
      {"intf0"}},
     {"round 3, 3: values a rejected entry stores are not handed out",
      true,
      {0, 1},
-     {entry("gpib0", "GPIB0", "32", "0"), entry("gpib0", "GPIB1", "33", "0")},
+     {entry("gpib0", "GPIB0", unit(0), "0"), entry("gpib0", "GPIB1", unit(1), "0")},
      {
          validate("intf0", 1, {}, {0}, kGpib0, {"intf0", "intf1"}),
          validate("intf1", 0, {"gpib0 - Name Conflict"}, {0}, kGpib0, {"intf0", "intf1"}),
          // GPIB1 and 33 are intf1's: board 1 gets gpib2, GPIB2 and 34.
          auto_configure({" GPIB2\tgpib2"}, {0, 1},
-                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", "lu:32", "lu:34"},
+                        {"zern:gpib0", "zern:gpib2", "visa:GPIB0", "visa:GPIB2", lu(0), lu(2)},
                         {"intf0", "intf1", "intf2"}),
-         remove("intf0", 1, 1, {0, 1}, {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"}),
+         remove("intf0", 1, 1, {0, 1}, {"zern:gpib2", "visa:GPIB2", lu(2)}, {"intf1", "intf2"}),
          // Nor are they taken by the arrows or by OK: unit 33 is passed over, gpib0 refused.
          edit("intf2",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_TRUE(dialog.arrow(kIdConfigLogicalUnitArrows, kSbLineDown));
-                EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), "32");
+                EXPECT_EQ(dialog.text(kIdConfigLogicalUnit), unit(0));
                 EXPECT_TRUE(dialog.arrow(kIdConfigVisaArrows, kSbLineDown));
                 EXPECT_EQ(dialog.text(kIdConfigVisaName), "GPIB0");
                 EXPECT_TRUE(dialog.type(kIdConfigName, "gpib0"));
@@ -698,26 +715,27 @@ const Sequence kSequences[] = {
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               1, {"dialog: gpib0 - Interface Name Conflict"}, {}, {0, 1},
-              {"zern:gpib2", "visa:GPIB2", "lu:34"}, {"intf1", "intf2"},
-              {"intf1 gpib0 GPIB1 33 0", "intf2 gpib2 GPIB2 34 1"}),
+              {"zern:gpib2", "visa:GPIB2", lu(2)}, {"intf1", "intf2"},
+              {"intf1 gpib0 GPIB1 " + unit(1) + " 0", "intf2 gpib2 GPIB2 " + unit(2) + " 1"}),
      },
      {"intf1", "intf2"}},
     {"round 3, 4: a binary BoardNumber is the library's integer, never rewritten as 0",
      true,
      {0, 1},
-     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib2", "GPIB2", "34", "1")},
+     {entry("gpib1", "GPIB1", unit(1), "1"), entry("gpib2", "GPIB2", unit(2), "1")},
      {
-         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
-                  {"intf0 gpib1 GPIB1 33 byte:1", "intf1 gpib2 GPIB2 34 byte:12"}),
+         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+                  {"intf0 gpib1 GPIB1 " + unit(1) + " byte:1",
+                   "intf1 gpib2 GPIB2 " + unit(2) + " byte:12"}),
          validate("intf1", 0, {"gpib2 - BoardNumber 12 not found"}, {1},
-                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"}),
+                  {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"}),
          edit("intf0",
               [](fakes::FakeDialogView& dialog) {
                 EXPECT_EQ(dialog.text(kIdConfigBoard), "GPIB1");
                 press_ok(dialog);
               },
-              1, {}, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
-              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
+              1, {}, {}, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 " + unit(1) + " 1", "intf1 gpib2 GPIB2 " + unit(2) + " byte:12"}),
          // A board number the dialog cannot show is unreadable there, and stays as it is.
          edit("intf1",
               [](fakes::FakeDialogView& dialog) {
@@ -725,9 +743,9 @@ const Sequence kSequences[] = {
                 EXPECT_TRUE(dialog.click(kIdCancel));
               },
               0, {"dialog: GPIB Using NI-488.2 - Interface Cannot Be Read"}, {}, {1},
-              {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1"},
-              {"intf0 gpib1 GPIB1 33 1", "intf1 gpib2 GPIB2 34 byte:12"}),
-         remove("intf1", 1, 0, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0"}),
+              {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1"},
+              {"intf0 gpib1 GPIB1 " + unit(1) + " 1", "intf1 gpib2 GPIB2 " + unit(2) + " byte:12"}),
+         remove("intf1", 1, 0, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0"}),
      },
      {"intf0"},
      {{"intf0", {1}}, {"intf1", {12}}}},
@@ -736,13 +754,13 @@ const Sequence kSequences[] = {
     {"round 3, 5: two stored entries for one board, the first freed of its conflict",
      true,
      {0, 1},
-     {entry("gpib1", "GPIB1", "33", "1"), entry("gpib1", "GPIB2", "34", "0"),
-      entry("gpib0", "GPIB0", "32", "0")},
+     {entry("gpib1", "GPIB1", unit(1), "1"), entry("gpib1", "GPIB2", unit(2), "0"),
+      entry("gpib0", "GPIB0", unit(0), "0")},
      {
-         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", "lu:33"},
+         validate("intf0", 1, {}, {1}, {"zern:gpib1", "visa:GPIB1", lu(1)},
                   {"intf0", "intf1", "intf2"}),
          validate("intf1", 0, {"gpib1 - Name Conflict"}, {0, 1},
-                  {"zern:gpib1", "visa:GPIB1", "lu:33"}, {"intf0", "intf1", "intf2"}),
+                  {"zern:gpib1", "visa:GPIB1", lu(1)}, {"intf0", "intf1", "intf2"}),
          validate("intf2", 1, {}, {0, 1}, kGpib0And1, {"intf0", "intf1", "intf2"}),
          remove("intf0", 1, 1, {0}, kGpib0, {"intf1", "intf2"}),
      },
@@ -756,27 +774,27 @@ INSTANTIATE_TEST_SUITE_P(Sequences, EntrySequenceTest, ::testing::ValuesIn(kSequ
 // Validated again, an accepted entry is only reported active: nothing is read, checked,
 // reserved or written, and no box is shown.
 TEST(EntrySequenceCallsTest, AcceptedEntryValidatedAgainOnlyReportsItsState) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  const std::string key = bench.store.add_entry(entry("gpib0", "GPIB0", "32", "0"));
-  ASSERT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  bench.store.clear_calls();
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.calls, Texts{"set_entry_state(intf0, nigpib, 1)"});
-  EXPECT_TRUE(bench.fake.user.boxes.empty());
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  const std::string key = installation.store.add_entry(entry("gpib0", "GPIB0", "32", "0"));
+  ASSERT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  installation.store.clear_calls();
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  EXPECT_EQ(installation.store.calls, Texts{"set_entry_state(intf0, nigpib, 1)"});
+  EXPECT_TRUE(installation.fake.user.boxes.empty());
 }
 
 // Keys name registry keys: another spelling of a remembered key is the same entry.
 TEST(RememberedEntriesTest, KeysCompareWithoutCase) {
-  fakes::EntryFixture bench;
-  bench.add_board(3, /*configured=*/true);
-  remember_entry(bench.context(), "intf3", 3);
-  EXPECT_TRUE(entry_remembered(bench.context(), "INTF3"));
-  EXPECT_FALSE(entry_remembered(bench.context(), "intf30"));
-  EXPECT_FALSE(entry_remembered(bench.context(), nullptr));
-  forget_entry(bench.context(), "Intf3");
-  EXPECT_FALSE(entry_remembered(bench.context(), "intf3"));
-  EXPECT_FALSE(bench.configured(3));
+  fakes::EntryFixture installation;
+  installation.add_board(3, /*configured=*/true);
+  remember_entry(installation.context(), "intf3", 3);
+  EXPECT_TRUE(entry_remembered(installation.context(), "INTF3"));
+  EXPECT_FALSE(entry_remembered(installation.context(), "intf30"));
+  EXPECT_FALSE(entry_remembered(installation.context(), nullptr));
+  forget_entry(installation.context(), "Intf3");
+  EXPECT_FALSE(entry_remembered(installation.context(), "intf3"));
+  EXPECT_FALSE(installation.configured(3));
 }
 
 }  // namespace

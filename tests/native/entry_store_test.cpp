@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contract/utility_view.h"
+#include "entries/entry_defaults.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
 
@@ -112,93 +113,95 @@ const char kParams[] =
     "IopenTimeout,IrqLoopDelay";
 
 TEST(WriteEntryTest, FirstAndSecondWriteOfTheSameRecord) {
-  fakes::EntryFixture bench;
-  const std::string key = bench.store.add_entry({});
+  fakes::EntryFixture installation;
+  const std::string key = installation.store.add_entry({});
   const InterfaceRecord record = sample_record();
 
-  write_entry_values(bench.context(), key.c_str(), record);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf0, Name, , 50)",
-                                   "set_entry_string(intf0, Name, gpib3)",
-                                   "set_entry_string(intf0, VISAName, GPIB3)",
-                                   "set_entry_string(intf0, VISAIntfType, GPIB)",
-                                   "sync_visa_entry(0, intf0)",
-                                   "get_entry_string(intf0, LU, , 50)",
-                                   "set_entry_string(intf0, LU, 35)",
-                                   "get_entry_string(intf0, Interface, , 50)",
-                                   "set_entry_string(intf0, Interface, nigpib)",
-                                   "set_entry_string(intf0, BoardNumber, 3)",
-                                   "set_entry_string(intf0, BusAddress, 7)",
-                                   "set_entry_string(intf0, SystemController, 0)",
-                                   "set_entry_string(intf0, StartWithRENTrue, 1)",
-                                   "set_entry_string(intf0, IopenTimeout, 5000)",
-                                   "set_entry_string(intf0, IrqLoopDelay, 12)",
-                                   "get_entry_int(intf0, EnableExport, 0)",
-                                   "set_entry_value(intf0, EnableExport, 3, [00], 1)",
-                                   "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
-                                   "get_entry_string(intf0, Name, , 32)",
-                                   "reserve_name(gpib3)",
-                                   "get_entry_string(intf0, VISAName, , 32)",
-                                   "reserve_visa_name(GPIB3)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "reserve_lu(35)",
-                               }));
-  EXPECT_EQ(bench.store.bytes(key, "EnableExport"), std::vector<uint8_t>{0});
+  write_entry_values(installation.context(), key.c_str(), record);
+  EXPECT_EQ(installation.store.calls,
+            (Calls{
+                "get_entry_string(intf0, Name, , 50)",
+                "set_entry_string(intf0, Name, gpib3)",
+                "set_entry_string(intf0, VISAName, GPIB3)",
+                "set_entry_string(intf0, VISAIntfType, GPIB)",
+                "sync_visa_entry(0, intf0)",
+                "get_entry_string(intf0, LU, , 50)",
+                "set_entry_string(intf0, LU, 35)",
+                "get_entry_string(intf0, Interface, , 50)",
+                "set_entry_string(intf0, Interface, nigpib)",
+                "set_entry_string(intf0, BoardNumber, 3)",
+                "set_entry_string(intf0, BusAddress, 7)",
+                "set_entry_string(intf0, SystemController, 0)",
+                "set_entry_string(intf0, StartWithRENTrue, 1)",
+                "set_entry_string(intf0, IopenTimeout, 5000)",
+                "set_entry_string(intf0, IrqLoopDelay, 12)",
+                "get_entry_int(intf0, EnableExport, 0)",
+                "set_entry_value(intf0, EnableExport, 3, [00], 1)",
+                "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
+                "get_entry_string(intf0, Name, , 32)",
+                "reserve_name(gpib3)",
+                "get_entry_string(intf0, VISAName, , 32)",
+                "reserve_visa_name(GPIB3)",
+                "get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "reserve_lu(35)",
+            }));
+  EXPECT_EQ(installation.store.bytes(key, "EnableExport"), std::vector<uint8_t>{0});
 
   // The second time "Name", "LU" and "Interface" are left alone; the rest is rewritten.
-  bench.store.clear_calls();
-  write_entry_values(bench.context(), key.c_str(), record);
-  EXPECT_EQ(bench.store.changes(), (Calls{
-                                       "set_entry_string(intf0, VISAName, GPIB3)",
-                                       "set_entry_string(intf0, VISAIntfType, GPIB)",
-                                       "set_entry_string(intf0, BoardNumber, 3)",
-                                       "set_entry_string(intf0, BusAddress, 7)",
-                                       "set_entry_string(intf0, SystemController, 0)",
-                                       "set_entry_string(intf0, StartWithRENTrue, 1)",
-                                       "set_entry_string(intf0, IopenTimeout, 5000)",
-                                       "set_entry_string(intf0, IrqLoopDelay, 12)",
-                                       "set_entry_value(intf0, EnableExport, 3, [00], 1)",
-                                       "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
-                                       "reserve_name(gpib3)",
-                                       "reserve_visa_name(GPIB3)",
-                                       "reserve_lu(35)",
-                                   }));
+  installation.store.clear_calls();
+  write_entry_values(installation.context(), key.c_str(), record);
+  EXPECT_EQ(installation.store.changes(),
+            (Calls{
+                "set_entry_string(intf0, VISAName, GPIB3)",
+                "set_entry_string(intf0, VISAIntfType, GPIB)",
+                "set_entry_string(intf0, BoardNumber, 3)",
+                "set_entry_string(intf0, BusAddress, 7)",
+                "set_entry_string(intf0, SystemController, 0)",
+                "set_entry_string(intf0, StartWithRENTrue, 1)",
+                "set_entry_string(intf0, IopenTimeout, 5000)",
+                "set_entry_string(intf0, IrqLoopDelay, 12)",
+                "set_entry_value(intf0, EnableExport, 3, [00], 1)",
+                "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
+                "reserve_name(gpib3)",
+                "reserve_visa_name(GPIB3)",
+                "reserve_lu(35)",
+            }));
 }
 
 TEST(WriteEntryTest, ComparedValuesAreWrittenOnlyWhenTheyDiffer) {
-  fakes::EntryFixture bench;
+  fakes::EntryFixture installation;
   const std::string key =
-      bench.store.add_entry({{"Name", "gpib30"}, {"LU", "035"}, {"Interface", "nigpib2"}});
-  write_entry_values(bench.context(), key.c_str(), sample_record());
-  EXPECT_EQ(bench.store.text(key, "Name"), "gpib3");
-  EXPECT_EQ(bench.store.text(key, "LU"), "35");  // compared as text, not as a number
-  EXPECT_EQ(bench.store.text(key, "Interface"), "nigpib");
+      installation.store.add_entry({{"Name", "gpib30"}, {"LU", "035"}, {"Interface", "nigpib2"}});
+  write_entry_values(installation.context(), key.c_str(), sample_record());
+  EXPECT_EQ(installation.store.text(key, "Name"), "gpib3");
+  EXPECT_EQ(installation.store.text(key, "LU"), "35");  // compared as text, not as a number
+  EXPECT_EQ(installation.store.text(key, "Interface"), "nigpib");
 }
 
 TEST(WriteEntryTest, WithoutVisaNoVisaValuesAndTheNameAndUnitAreReserved) {
-  fakes::EntryFixture bench(/*visa=*/false);
-  const std::string key = bench.store.add_entry({});
-  write_entry_values(bench.context(), key.c_str(), sample_record());
-  EXPECT_FALSE(bench.store.has_value(key, "VISAName"));
-  EXPECT_FALSE(bench.store.has_value(key, "VISAIntfType"));
-  EXPECT_TRUE(bench.store.calls_of("sync_visa_entry").empty());
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib3"}));
-  EXPECT_TRUE(bench.store.visa_names.empty());
-  EXPECT_EQ(bench.store.logical_units, (std::set<int>{35}));
+  fakes::EntryFixture installation(/*visa=*/false);
+  const std::string key = installation.store.add_entry({});
+  write_entry_values(installation.context(), key.c_str(), sample_record());
+  EXPECT_FALSE(installation.store.has_value(key, "VISAName"));
+  EXPECT_FALSE(installation.store.has_value(key, "VISAIntfType"));
+  EXPECT_TRUE(installation.store.calls_of("sync_visa_entry").empty());
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib3"}));
+  EXPECT_TRUE(installation.store.visa_names.empty());
+  EXPECT_EQ(installation.store.logical_units, (std::set<int>{35}));
 
-  bench.store.clear_calls();
+  installation.store.clear_calls();
   InterfaceRecord read = {};
-  ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), read), 1);
+  ASSERT_EQ(read_entry_values(installation.context(), key.c_str(), read), 1);
   EXPECT_STREQ(read.visaName, "n/a");
   EXPECT_STREQ(read.visaIntfType, "");
-  EXPECT_EQ(bench.store.calls_of("get_entry_string"),
+  EXPECT_EQ(installation.store.calls_of("get_entry_string"),
             (Calls{"get_entry_string(intf0, Name, , 33)",
                    "get_entry_string(intf0, BoardNumber, , 257)"}));
 
-  bench.store.clear_calls();
-  release_entry_names(bench.context(), key.c_str());
-  EXPECT_EQ(bench.store.changes(), (Calls{"release_name(gpib3)", "release_lu(35)"}));
-  EXPECT_TRUE(bench.store.names.empty() && bench.store.logical_units.empty());
+  installation.store.clear_calls();
+  release_entry_names(installation.context(), key.c_str());
+  EXPECT_EQ(installation.store.changes(), (Calls{"release_name(gpib3)", "release_lu(35)"}));
+  EXPECT_TRUE(installation.store.names.empty() && installation.store.logical_units.empty());
 }
 
 TEST(WriteEntryTest, EnableExportKeepsItsLowByte) {
@@ -215,27 +218,28 @@ TEST(WriteEntryTest, EnableExportKeepsItsLowByte) {
       {"negative text", {}, "-1", 0xFF},
   };
   for (const Case& c : cases) {
-    fakes::EntryFixture bench;
-    const std::string key = bench.store.add_entry({});
-    if (!c.bytes.empty()) bench.store.put_bytes(key, "EnableExport", c.bytes);
-    if (c.text != nullptr) bench.store.put_text(key, "EnableExport", c.text);
-    write_entry_values(bench.context(), key.c_str(), sample_record());
-    EXPECT_EQ(bench.store.bytes(key, "EnableExport"), std::vector<uint8_t>{c.expected}) << c.label;
-    EXPECT_EQ(bench.store.store[key]["EnableExport"].type, kRegistryBinaryType) << c.label;
+    fakes::EntryFixture installation;
+    const std::string key = installation.store.add_entry({});
+    if (!c.bytes.empty()) installation.store.put_bytes(key, "EnableExport", c.bytes);
+    if (c.text != nullptr) installation.store.put_text(key, "EnableExport", c.text);
+    write_entry_values(installation.context(), key.c_str(), sample_record());
+    EXPECT_EQ(installation.store.bytes(key, "EnableExport"), std::vector<uint8_t>{c.expected})
+        << c.label;
+    EXPECT_EQ(installation.store.store[key]["EnableExport"].type, kRegistryBinaryType) << c.label;
   }
 }
 
 TEST(CreateEntryTest, CreatesRegistersWritesMarksAndActivates) {
-  fakes::EntryFixture bench;
-  bench.add_board(3);
+  fakes::EntryFixture installation;
+  installation.add_board(3);
   EntryHandle handle = nullptr;
-  ASSERT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 1);
+  ASSERT_EQ(create_entry_for_record(installation.context(), sample_record(), &handle), 1);
   ASSERT_NE(handle, nullptr);
   EXPECT_STREQ(entry_handle_key(handle), "intf0");
   EXPECT_EQ(entry_handle_active(handle), 1);
-  EXPECT_TRUE(bench.configured(3));
+  EXPECT_TRUE(installation.configured(3));
 
-  const Calls changes = bench.store.changes();
+  const Calls changes = installation.store.changes();
   ASSERT_GE(changes.size(), 4u);
   EXPECT_EQ(changes[0], "create_interface_entry()");
   EXPECT_EQ(changes[1], "set_entry_string(Aliases, nigpib, nigpib)");
@@ -243,73 +247,73 @@ TEST(CreateEntryTest, CreatesRegistersWritesMarksAndActivates) {
   EXPECT_EQ(changes[3], "set_entry_string(intf0, Name, gpib3)");
   EXPECT_EQ(changes[changes.size() - 2], "reserve_lu(35)");
   EXPECT_EQ(changes.back(), "set_entry_state(intf0, nigpib, 1)");
-  EXPECT_EQ(bench.store.text(entry_handle_key(handle), "BoardNumber"), "3");
+  EXPECT_EQ(installation.store.text(entry_handle_key(handle), "BoardNumber"), "3");
 }
 
 TEST(CreateEntryTest, TwoCreationsRewriteTheDriverRegistrationWithTheSameTexts) {
-  fakes::EntryFixture bench;
-  bench.add_board(3);
-  bench.add_board(4);
+  fakes::EntryFixture installation;
+  installation.add_board(3);
+  installation.add_board(4);
   InterfaceRecord second = sample_record();
   second.boardNumber = 4;
   EntryHandle handle = nullptr;
-  create_entry_for_record(bench.context(), sample_record(), &handle);
-  create_entry_for_record(bench.context(), second, &handle);
+  create_entry_for_record(installation.context(), sample_record(), &handle);
+  create_entry_for_record(installation.context(), second, &handle);
   const std::string alias = "set_entry_string(Aliases, nigpib, nigpib)";
   const std::string params = std::string("set_entry_string(PARAMS, nigpib, ") + kParams + ")";
-  const Calls writes = bench.store.calls_of("set_entry_string");
+  const Calls writes = installation.store.calls_of("set_entry_string");
   EXPECT_EQ(std::count(writes.begin(), writes.end(), alias), 2);
   EXPECT_EQ(std::count(writes.begin(), writes.end(), params), 2);
-  EXPECT_EQ(bench.store.text("Aliases", "nigpib"), "nigpib");
-  EXPECT_EQ(bench.store.text("PARAMS", "nigpib"), kParams);
-  EXPECT_TRUE(bench.configured(3) && bench.configured(4));
+  EXPECT_EQ(installation.store.text("Aliases", "nigpib"), "nigpib");
+  EXPECT_EQ(installation.store.text("PARAMS", "nigpib"), kParams);
+  EXPECT_TRUE(installation.configured(3) && installation.configured(4));
 }
 
 TEST(CreateEntryTest, FailedCreationWritesNothing) {
-  fakes::EntryFixture bench;
-  bench.add_board(3);
-  bench.store.failing_creates = 1;
-  EntryHandle handle = reinterpret_cast<EntryHandle>(&bench);
-  EXPECT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 0);
+  fakes::EntryFixture installation;
+  installation.add_board(3);
+  installation.store.failing_creates = 1;
+  EntryHandle handle = reinterpret_cast<EntryHandle>(&installation);
+  EXPECT_EQ(create_entry_for_record(installation.context(), sample_record(), &handle), 0);
   EXPECT_EQ(handle, nullptr);
-  EXPECT_EQ(bench.store.calls, (Calls{"create_interface_entry()"}));
-  EXPECT_FALSE(bench.configured(3));
+  EXPECT_EQ(installation.store.calls, (Calls{"create_interface_entry()"}));
+  EXPECT_FALSE(installation.configured(3));
 }
 
 TEST(CreateEntryTest, BoardWithoutRowLeavesTheEntryWrittenReservedAndInactive) {
-  fakes::EntryFixture bench;
-  bench.add_board(2);
-  EntryHandle handle = reinterpret_cast<EntryHandle>(&bench);
-  EXPECT_EQ(create_entry_for_record(bench.context(), sample_record(), &handle), 0);
+  fakes::EntryFixture installation;
+  installation.add_board(2);
+  EntryHandle handle = reinterpret_cast<EntryHandle>(&installation);
+  EXPECT_EQ(create_entry_for_record(installation.context(), sample_record(), &handle), 0);
   EXPECT_EQ(handle, nullptr);
-  EXPECT_EQ(bench.store.text("intf0", "Name"), "gpib3");
-  EXPECT_EQ(bench.store.names.count("gpib3"), 1u);
-  EXPECT_EQ(bench.store.logical_units.count(35), 1u);
-  EXPECT_TRUE(bench.store.calls_of("set_entry_state").empty());
-  EXPECT_FALSE(bench.configured(2));
+  EXPECT_EQ(installation.store.text("intf0", "Name"), "gpib3");
+  EXPECT_EQ(installation.store.names.count("gpib3"), 1u);
+  EXPECT_EQ(installation.store.logical_units.count(35), 1u);
+  EXPECT_TRUE(installation.store.calls_of("set_entry_state").empty());
+  EXPECT_FALSE(installation.configured(2));
 }
 
 TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
-  fakes::EntryFixture bench;
-  const std::string key =
-      bench.store.add_entry({{"Name", "gpib3"}, {"VISAName", "GPIB3"}, {"VISAIntfType", "GPIBX"}});
+  fakes::EntryFixture installation;
+  const std::string key = installation.store.add_entry(
+      {{"Name", "gpib3"}, {"VISAName", "GPIB3"}, {"VISAIntfType", "GPIBX"}});
   InterfaceRecord record = {};
-  ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), record), 1);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf0, Name, , 33)",
-                                   "get_entry_string(intf0, VISAName, , 33)",
-                                   "get_entry_string(intf0, VISAIntfType, , 5)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "get_entry_string(intf0, BoardNumber, , 257)",
-                                   // no text: the library's integer reading, if it has one
-                                   "get_entry_int(intf0, BoardNumber, 0)",
-                                   "get_entry_int(intf0, BoardNumber, 1)",
-                                   "get_entry_int(intf0, BusAddress, 31)",
-                                   "get_entry_int(intf0, SystemController, 1)",
-                                   "get_entry_int(intf0, StartWithRENTrue, 1)",
-                                   "get_entry_int(intf0, IopenTimeout, 10000)",
-                                   "get_entry_int(intf0, IrqLoopDelay, 30)",
-                               }));
+  ASSERT_EQ(read_entry_values(installation.context(), key.c_str(), record), 1);
+  EXPECT_EQ(installation.store.calls, (Calls{
+                                          "get_entry_string(intf0, Name, , 33)",
+                                          "get_entry_string(intf0, VISAName, , 33)",
+                                          "get_entry_string(intf0, VISAIntfType, , 5)",
+                                          "get_entry_int(intf0, LU, -1)",
+                                          "get_entry_string(intf0, BoardNumber, , 257)",
+                                          // no text: the library's integer reading, if it has one
+                                          "get_entry_int(intf0, BoardNumber, 0)",
+                                          "get_entry_int(intf0, BoardNumber, 1)",
+                                          "get_entry_int(intf0, BusAddress, 31)",
+                                          "get_entry_int(intf0, SystemController, 1)",
+                                          "get_entry_int(intf0, StartWithRENTrue, 1)",
+                                          "get_entry_int(intf0, IopenTimeout, 10000)",
+                                          "get_entry_int(intf0, IrqLoopDelay, 30)",
+                                      }));
   EXPECT_STREQ(record.visaIntfType, "GPIB");  // at most 4 characters are read back
   EXPECT_EQ(record.logicalUnit, -1);
   EXPECT_EQ(record.boardNumber, 0);
@@ -318,15 +322,15 @@ TEST(ReadEntryTest, MissingValuesTakeTheirDefaultsInOrder) {
   EXPECT_EQ(record.startWithRenTrue, 1);
   EXPECT_EQ(record.iopenTimeout, 10000);
   EXPECT_EQ(record.irqLoopDelay, 30);
-  EXPECT_TRUE(bench.store.changes().empty());
+  EXPECT_TRUE(installation.store.changes().empty());
 }
 
 TEST(ReadEntryTest, WrittenRecordReadsBackWhole) {
-  fakes::EntryFixture bench;
-  const std::string key = bench.store.add_entry({});
-  write_entry_values(bench.context(), key.c_str(), sample_record());
+  fakes::EntryFixture installation;
+  const std::string key = installation.store.add_entry({});
+  write_entry_values(installation.context(), key.c_str(), sample_record());
   InterfaceRecord record = {};
-  ASSERT_EQ(read_entry_values(bench.context(), key.c_str(), record), 1);
+  ASSERT_EQ(read_entry_values(installation.context(), key.c_str(), record), 1);
   const InterfaceRecord expected = sample_record();
   EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0);
 }
@@ -375,14 +379,14 @@ TEST(ReadEntryTest, UnusableEntries) {
       {"board number of 256 characters", true, with("BoardNumber", std::string(255, ' ') + "3"), 0},
   };
   for (const Case& c : cases) {
-    fakes::EntryFixture bench(c.visa);
-    const std::string key = bench.store.add_entry(c.values);
+    fakes::EntryFixture installation(c.visa);
+    const std::string key = installation.store.add_entry(c.values);
     InterfaceRecord record = {};
-    EXPECT_EQ(read_entry_values(bench.context(), key.c_str(), record), c.result) << c.label;
+    EXPECT_EQ(read_entry_values(installation.context(), key.c_str(), record), c.result) << c.label;
     if (c.result == 1) {
       // Read whole, as validation and delete read it.
       int32_t board = -1;
-      EXPECT_NE(read_board_number(bench.context(), key.c_str(), &board),
+      EXPECT_NE(read_board_number(installation.context(), key.c_str(), &board),
                 BoardNumberReading::kTooLong)
           << c.label;
       EXPECT_EQ(record.boardNumber, board) << c.label;
@@ -397,34 +401,36 @@ TEST(ReservationTest, LogicalUnitIsTheIntegerReadingOfTheStoredText) {
     const char* text;  // nullptr: no LU value
     std::vector<int> reserved;
   };
+  const std::string missing = std::to_string(kMissingLogicalUnit);  // neither reserved nor released
   const Case cases[] = {
-      {"32", {32}}, {"040", {40}}, {"  33", {33}}, {"\t34", {34}}, {"0x20", {0}},
-      {"-7", {-7}}, {"-1", {}},    {"", {}},       {nullptr, {}},
+      {"32", {32}}, {"040", {40}},         {"  33", {33}}, {"\t34", {34}}, {"0x20", {0}},
+      {"-7", {-7}}, {missing.c_str(), {}}, {"", {}},       {nullptr, {}},
   };
   for (const Case& c : cases) {
     const std::string label = c.text == nullptr ? "no value" : c.text;
-    fakes::EntryFixture bench;
+    fakes::EntryFixture installation;
     std::map<std::string, std::string> values = {{"Name", "gpib0"}, {"VISAName", "GPIB0"}};
     if (c.text != nullptr) values["LU"] = c.text;
-    const std::string key = bench.store.add_entry(values);
-    bench.store.logical_units = {32, 40};  // another entry's 32 must survive "040"
-    const std::set<int> others = bench.store.logical_units;
+    const std::string key = installation.store.add_entry(values);
+    installation.store.logical_units = {32, 40};  // another entry's 32 must survive "040"
+    const std::set<int> others = installation.store.logical_units;
 
-    reserve_entry_names(bench.context(), key.c_str());
-    EXPECT_EQ(bench.store.calls_of("get_entry_int"), Calls{"get_entry_int(intf0, LU, -1)"})
+    reserve_entry_names(installation.context(), key.c_str());
+    EXPECT_EQ(installation.store.calls_of("get_entry_int"),
+              Calls{"get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")"})
         << label;
     Calls expected;
     for (int unit : c.reserved) expected.push_back("reserve_lu(" + std::to_string(unit) + ")");
-    EXPECT_EQ(bench.store.calls_of("reserve_lu"), expected) << label;
+    EXPECT_EQ(installation.store.calls_of("reserve_lu"), expected) << label;
 
-    bench.store.clear_calls();
-    release_entry_names(bench.context(), key.c_str());
+    installation.store.clear_calls();
+    release_entry_names(installation.context(), key.c_str());
     expected.clear();
     for (int unit : c.reserved) expected.push_back("release_lu(" + std::to_string(unit) + ")");
-    EXPECT_EQ(bench.store.calls_of("release_lu"), expected) << label;
+    EXPECT_EQ(installation.store.calls_of("release_lu"), expected) << label;
     std::set<int> left = others;
     for (int unit : c.reserved) left.erase(unit);
-    EXPECT_EQ(bench.store.logical_units, left) << label;
+    EXPECT_EQ(installation.store.logical_units, left) << label;
   }
 }
 
@@ -455,15 +461,15 @@ TEST(ReservationTest, PassesStopWithoutANameAndSkipAMissingVisaName) {
        {"release_name(gpib0)", "release_visa_name(GPIB0)"}},
   };
   for (const Case& c : cases) {
-    fakes::EntryFixture bench(/*visa=*/false);  // the stored VISA name counts regardless
-    const std::string key = bench.store.add_entry(c.values);
-    reserve_entry_names(bench.context(), key.c_str());
-    EXPECT_EQ(bench.store.changes(), c.reserved) << c.label;
-    bench.store.clear_calls();
-    release_entry_names(bench.context(), key.c_str());
-    EXPECT_EQ(bench.store.changes(), c.released) << c.label;
-    EXPECT_TRUE(bench.store.names.empty() && bench.store.visa_names.empty() &&
-                bench.store.logical_units.empty())
+    fakes::EntryFixture installation(/*visa=*/false);  // the stored VISA name counts regardless
+    const std::string key = installation.store.add_entry(c.values);
+    reserve_entry_names(installation.context(), key.c_str());
+    EXPECT_EQ(installation.store.changes(), c.reserved) << c.label;
+    installation.store.clear_calls();
+    release_entry_names(installation.context(), key.c_str());
+    EXPECT_EQ(installation.store.changes(), c.released) << c.label;
+    EXPECT_TRUE(installation.store.names.empty() && installation.store.visa_names.empty() &&
+                installation.store.logical_units.empty())
         << c.label;
   }
 }

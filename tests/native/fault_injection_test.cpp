@@ -23,6 +23,7 @@
 #include "fake_enumeration.h"
 #include "fake_platform.h"
 #include "fake_utility_library.h"
+#include "host_lines.h"
 #include "plugin/plugin_app.h"
 #include "settings/install_settings.h"
 #include "stored_entry.h"
@@ -192,72 +193,73 @@ std::map<std::string, std::string> with_board(std::map<std::string, std::string>
 class StringReadFaultTest : public ::testing::Test {
  protected:
   StringReadFaultTest() {
-    bench.add_board(0, /*configured=*/true);
-    key = bench.store.add_entry(kWholeEntry);
+    installation.add_board(0, /*configured=*/true);
+    key = installation.store.add_entry(kWholeEntry);
   }
-  fakes::EntryFixture bench;
+  fakes::EntryFixture installation;
   std::string key;
 };
 
 TEST_F(StringReadFaultTest, FailedReadsCountAsMissingTexts) {
-  bench.store.string_reads = StringReads::failing;
+  installation.store.string_reads = StringReads::failing;
 
   InterfaceRecord record = {};
-  EXPECT_EQ(read_entry_values(bench.context(), key.c_str(), record), 0);
+  EXPECT_EQ(read_entry_values(installation.context(), key.c_str(), record), 0);
   EXPECT_STREQ(record.name, "");
 
   // No name: the first rejection, and nothing reserved or marked.
-  bench.store.clear_calls();
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
-  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-  EXPECT_EQ(bench.fake.user.boxes[0].caption, "Invalid Interface Entry");
-  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(intf0, nigpib, 0)"});
+  installation.store.clear_calls();
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 0);
+  ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+  EXPECT_EQ(installation.fake.user.boxes[0].caption, "Invalid Interface Entry");
+  EXPECT_EQ(installation.store.changes(), Calls{"set_entry_state(intf0, nigpib, 0)"});
 
   // Neither pass gets past the name.
-  bench.store.names = {"gpib0"};
-  bench.store.clear_calls();
-  reserve_entry_names(bench.context(), key.c_str());
-  release_entry_names(bench.context(), key.c_str());
-  EXPECT_TRUE(bench.store.changes().empty());
+  installation.store.names = {"gpib0"};
+  installation.store.clear_calls();
+  reserve_entry_names(installation.context(), key.c_str());
+  release_entry_names(installation.context(), key.c_str());
+  EXPECT_TRUE(installation.store.changes().empty());
 
   // Without its text the board number is the library's integer reading: the answer names
   // board 0, and deleting a rejected entry frees no board another entry holds.
-  remember_entry(bench.context(), "Intf9", 0);
-  EXPECT_EQ(delete_interface_entry(bench.context(), key.c_str(), 1), 1);
-  EXPECT_FALSE(bench.store.has_entry(key));
-  EXPECT_TRUE(bench.configured(0));
-  EXPECT_EQ(bench.store.names, std::set<std::string>{"gpib0"});
+  remember_entry(installation.context(), "Intf9", 0);
+  EXPECT_EQ(delete_interface_entry(installation.context(), key.c_str(), 1), 1);
+  EXPECT_FALSE(installation.store.has_entry(key));
+  EXPECT_TRUE(installation.configured(0));
+  EXPECT_EQ(installation.store.names, std::set<std::string>{"gpib0"});
 }
 
 TEST_F(StringReadFaultTest, UnterminatedReadsAreCutWithinTheirBuffers) {
-  bench.store.string_reads = StringReads::unterminated;
-  bench.add_board(0);
+  installation.store.string_reads = StringReads::unterminated;
+  installation.add_board(0);
   const std::string x31(31, 'x');
 
   // A name that fills the buffer it was read into may be longer than the record holds: the
   // dialog counts the entry as unreadable rather than show it cut.
   InterfaceRecord record = {};
-  EXPECT_EQ(read_entry_values(bench.context(), key.c_str(), record), 0);
+  EXPECT_EQ(read_entry_values(installation.context(), key.c_str(), record), 0);
 
   // Every text passed on ends within the buffer it was read into: names of 31 characters
   // pass the name checks; a board text that fills its buffer cannot be read whole, so the
   // entry is rejected as invalid and nothing of it is reserved or marked.
-  bench.store.clear_calls();
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
-  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-  EXPECT_EQ(bench.fake.user.boxes[0].caption, x31 + " - Invalid Entry");
-  EXPECT_EQ(bench.store.calls_of("name_is_available"), Calls{"name_is_available(" + x31 + ")"});
-  EXPECT_EQ(bench.store.changes(), Calls{"set_entry_state(intf0, nigpib, 0)"});
-  EXPECT_FALSE(bench.configured(0));
+  installation.store.clear_calls();
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 0);
+  ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+  EXPECT_EQ(installation.fake.user.boxes[0].caption, x31 + " - Invalid Entry");
+  EXPECT_EQ(installation.store.calls_of("name_is_available"),
+            Calls{"name_is_available(" + x31 + ")"});
+  EXPECT_EQ(installation.store.changes(), Calls{"set_entry_state(intf0, nigpib, 0)"});
+  EXPECT_FALSE(installation.configured(0));
 
   // The comparing reads of a write see 49 characters, never a name of the record's.
-  bench.store.clear_calls();
+  installation.store.clear_calls();
   InterfaceRecord written = {};
   std::snprintf(written.name, sizeof written.name, "%s", x31.c_str());
   std::snprintf(written.visaName, sizeof written.visaName, "%s", x31.c_str());
   written.logicalUnit = 32;
-  write_entry_values(bench.context(), key.c_str(), written);
-  EXPECT_EQ(bench.store.calls_of("set_entry_string").front(),
+  write_entry_values(installation.context(), key.c_str(), written);
+  EXPECT_EQ(installation.store.calls_of("set_entry_string").front(),
             "set_entry_string(intf0, Name, " + x31 + ")");
 }
 
@@ -276,26 +278,26 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
   Calls writes[2];
   for (bool failing : {false, true}) {
     SCOPED_TRACE(failing ? "failing writes" : "writes succeed");
-    fakes::EntryFixture bench;
-    bench.add_board(1);
-    bench.store.failing_writes = failing;
+    fakes::EntryFixture installation;
+    installation.add_board(1);
+    installation.store.failing_writes = failing;
     EntryHandle handle = nullptr;
-    EXPECT_EQ(create_entry_for_record(bench.context(), record, &handle), 1);
+    EXPECT_EQ(create_entry_for_record(installation.context(), record, &handle), 1);
     ASSERT_NE(handle, nullptr);
     EXPECT_STREQ(handle->key, "intf0");
-    EXPECT_TRUE(bench.configured(1));
-    for (const std::string& call : bench.store.changes()) {
+    EXPECT_TRUE(installation.configured(1));
+    for (const std::string& call : installation.store.changes()) {
       if (call.rfind("set_entry_", 0) == 0 && call.rfind("set_entry_state", 0) != 0) {
         writes[failing].push_back(call);
       }
     }
     if (failing) {
-      EXPECT_TRUE(bench.store.store.at("intf0").empty());
-      EXPECT_TRUE(bench.store.store.at("Aliases").empty());
-      EXPECT_TRUE(bench.store.names.empty());
-      EXPECT_TRUE(bench.store.logical_units.empty());
+      EXPECT_TRUE(installation.store.store.at("intf0").empty());
+      EXPECT_TRUE(installation.store.store.at("Aliases").empty());
+      EXPECT_TRUE(installation.store.names.empty());
+      EXPECT_TRUE(installation.store.logical_units.empty());
     } else {
-      EXPECT_EQ(bench.store.names, std::set<std::string>{"gpib1"});
+      EXPECT_EQ(installation.store.names, std::set<std::string>{"gpib1"});
     }
   }
   EXPECT_EQ(writes[0], writes[1]);
@@ -304,11 +306,6 @@ TEST(StoreWriteFaultTest, FailedWritesChangeNothingElse) {
 
 // --- Dialogs that cannot be created: the operation ends as after Cancel, with nothing
 // stored, reserved, released or told to the host.
-
-int BRISEL_CDECL count_line(const char*, EntryHandle) {
-  ADD_FAILURE() << "the host was told of a line";
-  return 1;
-}
 
 TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChanged) {
   struct Case {
@@ -324,31 +321,32 @@ TEST(DialogFaultTest, DialogThatCannotBeCreatedEndsTheOperationWithNothingChange
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    fakes::EntryFixture bench;
-    HostCallbacks callbacks = {&count_line, nullptr};
-    bench.context().callbacks = &callbacks;
-    std::snprintf(bench.context().boards.ni_version_text, kNiVersionTextSize, "%s", "2.0");
-    for (int board : c.unconfigured_boards) bench.add_board(board);
-    bench.add_board(5, /*configured=*/true);
-    const std::string key = bench.store.add_entry(with_board(kWholeEntry, "5"));
-    EntryHandle handle = bench.store.set_entry_state(key.c_str(), "nigpib", 1);
-    reserve_entry_names(bench.context(), key.c_str());
-    const auto names = bench.store.names;
-    const auto units = bench.store.logical_units;
-    bench.store.clear_calls();
-    bench.fake.dialogs.failing_templates.insert(c.failing_template);
+    fakes::EntryFixture installation;
+    fakes::HostLines host;
+    installation.context().callbacks = &host.callbacks;
+    std::snprintf(installation.context().boards.ni_version_text, kNiVersionTextSize, "%s", "2.0");
+    for (int board : c.unconfigured_boards) installation.add_board(board);
+    installation.add_board(5, /*configured=*/true);
+    const std::string key = installation.store.add_entry(with_board(kWholeEntry, "5"));
+    EntryHandle handle = installation.store.set_entry_state(key.c_str(), "nigpib", 1);
+    reserve_entry_names(installation.context(), key.c_str());
+    const auto names = installation.store.names;
+    const auto units = installation.store.logical_units;
+    installation.store.clear_calls();
+    installation.fake.dialogs.failing_templates.insert(c.failing_template);
 
     if (c.update) {
-      dialog_update_interface_entry(bench.context(), nullptr, 0, handle);
+      dialog_update_interface_entry(installation.context(), nullptr, 0, handle);
     } else {
-      dialog_add_interface_entry(bench.context(), nullptr, 0);
+      dialog_add_interface_entry(installation.context(), nullptr, 0);
     }
-    EXPECT_EQ(bench.fake.dialogs.template_ids(), std::vector<int>{c.failing_template});
-    EXPECT_TRUE(bench.store.changes().empty());
-    EXPECT_EQ(bench.store.names, names);
-    EXPECT_EQ(bench.store.logical_units, units);
-    EXPECT_TRUE(bench.fake.user.boxes.empty());
-    for (int board : c.unconfigured_boards) EXPECT_FALSE(bench.configured(board));
+    EXPECT_EQ(installation.fake.dialogs.template_ids(), std::vector<int>{c.failing_template});
+    EXPECT_TRUE(installation.store.changes().empty());
+    EXPECT_EQ(installation.store.names, names);
+    EXPECT_EQ(installation.store.logical_units, units);
+    EXPECT_TRUE(installation.fake.user.boxes.empty());
+    for (int board : c.unconfigured_boards) EXPECT_FALSE(installation.configured(board));
+    EXPECT_TRUE(host.lines.empty());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_store.h"
 #include "fake_utility_library.h"
@@ -37,25 +38,26 @@ TEST(IntegerReadingTest, ValidationOfALogicalUnitThatIsNotPlainDecimal) {
   for (const Case& c : cases) {
     for (const Reading& r : kReadings) {
       SCOPED_TRACE(std::string(c.text) + ", " + r.name);
-      fakes::EntryFixture fixture;
-      fixture.add_board(0);
-      fixture.store.int_reading = r.reading;
-      const std::string key = fixture.store.add_entry(fakes::whole_entry("gpib0", "GPIB0", c.text));
-      const int result = valid_existing_interface_entry(fixture.context(), key.c_str());
-      const auto& boxes = fixture.fake.user.boxes;
+      fakes::EntryFixture installation;
+      installation.add_board(0);
+      installation.store.int_reading = r.reading;
+      const std::string key =
+          installation.store.add_entry(fakes::whole_entry("gpib0", "GPIB0", c.text));
+      const int result = valid_existing_interface_entry(installation.context(), key.c_str());
+      const auto& boxes = installation.fake.user.boxes;
       if (r.reading == IntReading::fake) {
         EXPECT_EQ(result, 1);
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(fixture.store.logical_units, std::set<int>{c.fake_unit});
-        EXPECT_TRUE(fixture.configured(0));
+        EXPECT_EQ(installation.store.logical_units, std::set<int>{c.fake_unit});
+        EXPECT_TRUE(installation.configured(0));
       } else {
         EXPECT_EQ(result, 0);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "gpib0 - Invalid Entry");
-        EXPECT_TRUE(fixture.store.logical_units.empty());
-        EXPECT_TRUE(fixture.store.names.empty());
+        EXPECT_TRUE(installation.store.logical_units.empty());
+        EXPECT_TRUE(installation.store.names.empty());
         // Rejected, the entry still names board 0: no second entry is made for it.
-        EXPECT_TRUE(fixture.configured(0));
+        EXPECT_TRUE(installation.configured(0));
       }
     }
   }
@@ -66,14 +68,14 @@ TEST(IntegerReadingTest, ValidationOfALogicalUnitThatIsNotPlainDecimal) {
 TEST(IntegerReadingTest, ValidationRewritesEnableExportFromItsReading) {
   for (const Reading& r : kReadings) {
     SCOPED_TRACE(r.name);
-    fakes::EntryFixture fixture;
-    fixture.add_board(0);
-    fixture.store.int_reading = r.reading;
-    const std::string key = fixture.store.add_entry(fakes::whole_entry());
-    fixture.store.put_bytes(key, "EnableExport", {1, 2});
-    ASSERT_EQ(valid_existing_interface_entry(fixture.context(), key.c_str()), 1);
+    fakes::EntryFixture installation;
+    installation.add_board(0);
+    installation.store.int_reading = r.reading;
+    const std::string key = installation.store.add_entry(fakes::whole_entry());
+    installation.store.put_bytes(key, "EnableExport", {1, 2});
+    ASSERT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
     const std::vector<uint8_t> expected = {r.reading == IntReading::fake ? uint8_t{1} : uint8_t{0}};
-    EXPECT_EQ(fixture.store.bytes(key, "EnableExport"), expected);
+    EXPECT_EQ(installation.store.bytes(key, "EnableExport"), expected);
   }
 }
 
@@ -92,19 +94,19 @@ TEST(IntegerReadingTest, ReadingAnEntryForTheDialog) {
   };
   const Case cases[] = {
       {"BoardNumber", "99999999999999999999", 0, 2147483647, 0, 2147483647},
-      {"BusAddress", "abc", 1, 0, 1, 31},
-      {"IopenTimeout", "-", 1, 0, 1, 10000},
+      {"BusAddress", "abc", 1, 0, 1, kMissingBusAddress},
+      {"IopenTimeout", "-", 1, 0, 1, kMissingIopenTimeout},
   };
   for (const Case& c : cases) {
     for (const Reading& r : kReadings) {
       SCOPED_TRACE(std::string(c.value) + " " + c.text + ", " + r.name);
-      fakes::EntryFixture fixture;
-      fixture.store.int_reading = r.reading;
+      fakes::EntryFixture installation;
+      installation.store.int_reading = r.reading;
       fakes::EntryTexts texts = fakes::whole_entry();
       texts[c.value] = c.text;
-      const std::string key = fixture.store.add_entry(texts);
+      const std::string key = installation.store.add_entry(texts);
       InterfaceRecord record = {};
-      const int result = read_entry_values(fixture.context(), key.c_str(), record);
+      const int result = read_entry_values(installation.context(), key.c_str(), record);
       const int field = std::string(c.value) == "BoardNumber"  ? record.boardNumber
                         : std::string(c.value) == "BusAddress" ? record.busAddress
                                                                : record.iopenTimeout;

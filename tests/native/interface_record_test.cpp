@@ -13,16 +13,16 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-InterfaceRecord defaults_for(fakes::EntryFixture& bench, int board_number) {
+InterfaceRecord defaults_for(fakes::EntryFixture& installation, int board_number) {
   InterfaceRecord record = {};
   record.boardNumber = board_number;
-  fill_default_record(bench.context(), record);
+  fill_default_record(installation.context(), record);
   return record;
 }
 
 TEST(DefaultRecordTest, BoardZeroWithNothingReserved) {
-  fakes::EntryFixture bench;
-  const InterfaceRecord record = defaults_for(bench, 0);
+  fakes::EntryFixture installation;
+  const InterfaceRecord record = defaults_for(installation, 0);
   EXPECT_STREQ(record.name, "gpib0");
   EXPECT_STREQ(record.visaName, "GPIB0");
   EXPECT_STREQ(record.visaIntfType, "GPIB");
@@ -34,14 +34,15 @@ TEST(DefaultRecordTest, BoardZeroWithNothingReserved) {
   EXPECT_EQ(record.iopenTimeout, 10000);
   EXPECT_EQ(record.irqLoopDelay, 30);
   // Only questions: nothing is reserved.
-  EXPECT_EQ(bench.store.calls, (Calls{"name_is_available(gpib0)", "visa_name_is_available(GPIB0)",
-                                      "lu_is_available(32)"}));
+  EXPECT_EQ(
+      installation.store.calls,
+      (Calls{"name_is_available(gpib0)", "visa_name_is_available(GPIB0)", "lu_is_available(32)"}));
 }
 
 TEST(DefaultRecordTest, WithoutVisaTheVisaNameIsStillAskedForButShownAsNotAvailable) {
-  fakes::EntryFixture bench(/*visa=*/false);
-  bench.store.visa_names.insert("GPIB0");
-  const InterfaceRecord record = defaults_for(bench, 0);
+  fakes::EntryFixture installation(/*visa=*/false);
+  installation.store.visa_names.insert("GPIB0");
+  const InterfaceRecord record = defaults_for(installation, 0);
   EXPECT_STREQ(record.name, "gpib1");
   EXPECT_STREQ(record.visaName, "n/a");
   EXPECT_STREQ(record.visaIntfType, "GPIB");
@@ -89,16 +90,16 @@ TEST(DefaultRecordTest, TakenNamesAndLogicalUnits) {
       {"names of other boards do not matter", 5, {"gpib0", "gpib4"}, {}, {}, "gpib5", "GPIB5", 37},
   };
   for (const Case& c : cases) {
-    fakes::EntryFixture bench;
-    bench.store.names = c.names;
-    bench.store.visa_names = c.visa_names;
-    bench.store.logical_units = c.logical_units;
-    const InterfaceRecord record = defaults_for(bench, c.board);
+    fakes::EntryFixture installation;
+    installation.store.names = c.names;
+    installation.store.visa_names = c.visa_names;
+    installation.store.logical_units = c.logical_units;
+    const InterfaceRecord record = defaults_for(installation, c.board);
     EXPECT_STREQ(record.name, c.name) << c.label;
     EXPECT_STREQ(record.visaName, c.visa_name) << c.label;
     EXPECT_EQ(record.logicalUnit, c.logical_unit) << c.label;
     EXPECT_EQ(record.boardNumber, c.board) << c.label;
-    EXPECT_TRUE(bench.store.changes().empty()) << c.label;
+    EXPECT_TRUE(installation.store.changes().empty()) << c.label;
   }
 }
 

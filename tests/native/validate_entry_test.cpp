@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/entry_defaults.h"
 #include "entries/entry_operations.h"
 #include "fake_utility_library.h"
 #include "stored_entry.h"
@@ -59,23 +60,23 @@ class ValidateEntryTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ValidateEntryTest, OneWarningPerRejectionOrAcceptance) {
   const Case& c = GetParam();
-  fakes::EntryFixture bench(c.visa);
-  for (int board : c.boards) bench.add_board(board);
-  bench.store.names = c.names;
-  bench.store.visa_names = c.visa_names;
-  bench.store.logical_units = c.logical_units;
-  const std::string key = bench.store.add_entry(c.values);
+  fakes::EntryFixture installation(c.visa);
+  for (int board : c.boards) installation.add_board(board);
+  installation.store.names = c.names;
+  installation.store.visa_names = c.visa_names;
+  installation.store.logical_units = c.logical_units;
+  const std::string key = installation.store.add_entry(c.values);
 
-  const int result = valid_existing_interface_entry(bench.context(), key.c_str());
-  const auto& boxes = bench.fake.user.boxes;
+  const int result = valid_existing_interface_entry(installation.context(), key.c_str());
+  const auto& boxes = installation.fake.user.boxes;
 
   if (c.caption == nullptr) {
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(bench.configured(0));
-    ASSERT_NE(bench.store.handle(key), nullptr);
-    EXPECT_EQ(entry_handle_active(bench.store.handle(key)), 1);
-    EXPECT_EQ(bench.store.names.count(c.values.at("Name")), 1u);
+    EXPECT_TRUE(installation.configured(0));
+    ASSERT_NE(installation.store.handle(key), nullptr);
+    EXPECT_EQ(entry_handle_active(installation.store.handle(key)), 1);
+    EXPECT_EQ(installation.store.names.count(c.values.at("Name")), 1u);
     return;
   }
   EXPECT_EQ(result, 0);
@@ -87,20 +88,20 @@ TEST_P(ValidateEntryTest, OneWarningPerRejectionOrAcceptance) {
   // Rejected: reported inactive, nothing reserved; the board its BoardNumber names (a text
   // without digits names board 0) counts as configured, so that no second entry is made for
   // it.
-  EXPECT_EQ(bench.store.calls.back(), "set_entry_state(" + key + ", nigpib, 0)");
-  EXPECT_EQ(bench.store.calls_of("set_entry_state").size(), 1u);
+  EXPECT_EQ(installation.store.calls.back(), "set_entry_state(" + key + ", nigpib, 0)");
+  EXPECT_EQ(installation.store.calls_of("set_entry_state").size(), 1u);
   const auto board_text = c.values.find("BoardNumber");
   const bool names_board = board_text != c.values.end() && !board_text->second.empty() &&
                            board_text->second.size() <= 255;  // read whole, or not at all
   for (int board : c.boards) {
-    EXPECT_EQ(bench.configured(board),
+    EXPECT_EQ(installation.configured(board),
               names_board && std::atoi(board_text->second.c_str()) == board)
         << "board " << board;
   }
-  EXPECT_EQ(bench.store.names, c.names);
-  EXPECT_EQ(bench.store.visa_names, c.visa_names);
-  EXPECT_EQ(bench.store.logical_units, c.logical_units);
-  EXPECT_TRUE(bench.store.calls_of("set_entry_value").empty());
+  EXPECT_EQ(installation.store.names, c.names);
+  EXPECT_EQ(installation.store.visa_names, c.visa_names);
+  EXPECT_EQ(installation.store.logical_units, c.logical_units);
+  EXPECT_TRUE(installation.store.calls_of("set_entry_value").empty());
 }
 
 const Case kCases[] = {
@@ -203,113 +204,114 @@ INSTANTIATE_TEST_SUITE_P(Entries, ValidateEntryTest, ::testing::ValuesIn(kCases)
                          });
 
 TEST(ValidateEntryFlowTest, NoNameIsRejectedBeforeAnyOtherValueIsRead) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  const std::string key = bench.store.add_entry(without({"Name"}));
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  const std::string key = installation.store.add_entry(without({"Name"}));
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 0);
   // Only the board it names is read after the warning, to keep that board for it.
-  EXPECT_EQ(bench.store.calls, (Calls{"get_entry_string(intf0, Name, , 32)",
-                                      "get_entry_string(intf0, BoardNumber, , 257)",
-                                      "set_entry_state(intf0, nigpib, 0)"}));
+  EXPECT_EQ(installation.store.calls, (Calls{"get_entry_string(intf0, Name, , 32)",
+                                             "get_entry_string(intf0, BoardNumber, , 257)",
+                                             "set_entry_state(intf0, nigpib, 0)"}));
 }
 
 TEST(ValidateEntryFlowTest, AcceptanceSequence) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  const std::string key = bench.store.add_entry(kWholeEntry);
-  bench.store.put_text(key, "EnableExport", "257");
-  bench.store.put_bytes(key, "EnablePassportMapping", {1, 2});
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.calls, (Calls{
-                                   "get_entry_string(intf0, Name, , 32)",
-                                   "name_is_valid(gpib0)",
-                                   "name_is_available(gpib0)",
-                                   "get_entry_string(intf0, VISAName, , 32)",
-                                   "visa_name_is_available(GPIB0)",
-                                   "get_entry_string(intf0, VISAIntfType, , 5)",
-                                   "sync_visa_entry(0, intf0)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "lu_is_available(32)",
-                                   "get_entry_string(intf0, BusAddress, , 256)",
-                                   "get_entry_string(intf0, SystemController, , 256)",
-                                   "get_entry_string(intf0, StartWithRENTrue, , 256)",
-                                   "get_entry_string(intf0, IopenTimeout, , 256)",
-                                   "get_entry_string(intf0, IrqLoopDelay, , 256)",
-                                   "get_entry_string(intf0, BoardNumber, , 257)",
-                                   "get_entry_string(intf0, Name, , 32)",
-                                   "reserve_name(gpib0)",
-                                   "get_entry_string(intf0, VISAName, , 32)",
-                                   "reserve_visa_name(GPIB0)",
-                                   "get_entry_int(intf0, LU, -1)",
-                                   "reserve_lu(32)",
-                                   "set_entry_state(intf0, nigpib, 1)",
-                                   "get_entry_int(intf0, EnableExport, 0)",
-                                   "set_entry_value(intf0, EnableExport, 3, [01], 1)",
-                                   "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
-                               }));
-  EXPECT_FALSE(bench.store.has_value(key, "EnablePassportMapping"));
-  EXPECT_TRUE(bench.configured(0));
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  const std::string key = installation.store.add_entry(kWholeEntry);
+  installation.store.put_text(key, "EnableExport", "257");
+  installation.store.put_bytes(key, "EnablePassportMapping", {1, 2});
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  EXPECT_EQ(installation.store.calls,
+            (Calls{
+                "get_entry_string(intf0, Name, , 32)",
+                "name_is_valid(gpib0)",
+                "name_is_available(gpib0)",
+                "get_entry_string(intf0, VISAName, , 32)",
+                "visa_name_is_available(GPIB0)",
+                "get_entry_string(intf0, VISAIntfType, , 5)",
+                "sync_visa_entry(0, intf0)",
+                "get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "lu_is_available(32)",
+                "get_entry_string(intf0, BusAddress, , 256)",
+                "get_entry_string(intf0, SystemController, , 256)",
+                "get_entry_string(intf0, StartWithRENTrue, , 256)",
+                "get_entry_string(intf0, IopenTimeout, , 256)",
+                "get_entry_string(intf0, IrqLoopDelay, , 256)",
+                "get_entry_string(intf0, BoardNumber, , 257)",
+                "get_entry_string(intf0, Name, , 32)",
+                "reserve_name(gpib0)",
+                "get_entry_string(intf0, VISAName, , 32)",
+                "reserve_visa_name(GPIB0)",
+                "get_entry_int(intf0, LU, " + std::to_string(kMissingLogicalUnit) + ")",
+                "reserve_lu(32)",
+                "set_entry_state(intf0, nigpib, 1)",
+                "get_entry_int(intf0, EnableExport, 0)",
+                "set_entry_value(intf0, EnableExport, 3, [01], 1)",
+                "set_entry_value(intf0, EnablePassportMapping, 3, null, 0)",
+            }));
+  EXPECT_FALSE(installation.store.has_value(key, "EnablePassportMapping"));
+  EXPECT_TRUE(installation.configured(0));
 }
 
 TEST(ValidateEntryFlowTest, MissingVisaValuesAreMendedWithTheLowestFreeName) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  bench.store.visa_names = {"GPIB0", "GPIB1"};
-  const std::string key = bench.store.add_entry(without({"VISAName", "VISAIntfType"}));
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_EQ(bench.store.text(key, "VISAName"), "GPIB2");
-  EXPECT_EQ(bench.store.text(key, "VISAIntfType"), "GPIB");
-  EXPECT_EQ(bench.store.visa_names.count("GPIB2"), 1u);
-  EXPECT_EQ(bench.store.calls_of("sync_visa_entry"), (Calls{"sync_visa_entry(0, intf0)"}));
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  installation.store.visa_names = {"GPIB0", "GPIB1"};
+  const std::string key = installation.store.add_entry(without({"VISAName", "VISAIntfType"}));
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  EXPECT_EQ(installation.store.text(key, "VISAName"), "GPIB2");
+  EXPECT_EQ(installation.store.text(key, "VISAIntfType"), "GPIB");
+  EXPECT_EQ(installation.store.visa_names.count("GPIB2"), 1u);
+  EXPECT_EQ(installation.store.calls_of("sync_visa_entry"), (Calls{"sync_visa_entry(0, intf0)"}));
 }
 
 TEST(ValidateEntryFlowTest, MendsStayWhenALaterCheckRejects) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  const std::string key = bench.store.add_entry(without({"VISAName", "VISAIntfType", "LU"}));
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 0);
-  EXPECT_EQ(bench.store.text(key, "VISAName"), "GPIB0");
-  EXPECT_EQ(bench.store.text(key, "VISAIntfType"), "GPIB");
-  EXPECT_TRUE(bench.store.visa_names.empty());
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  const std::string key = installation.store.add_entry(without({"VISAName", "VISAIntfType", "LU"}));
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 0);
+  EXPECT_EQ(installation.store.text(key, "VISAName"), "GPIB0");
+  EXPECT_EQ(installation.store.text(key, "VISAIntfType"), "GPIB");
+  EXPECT_TRUE(installation.store.visa_names.empty());
 }
 
 TEST(ValidateEntryFlowTest, WithoutVisaTheVisaValuesAreNeitherTestedNorWritten) {
-  fakes::EntryFixture bench(/*visa=*/false);
-  bench.add_board(0);
-  const std::string key = bench.store.add_entry(without({"VISAName", "VISAIntfType"}));
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), key.c_str()), 1);
-  EXPECT_TRUE(bench.store.calls_of("visa_name_is_available").empty());
-  EXPECT_TRUE(bench.store.calls_of("set_entry_string").empty());
-  EXPECT_TRUE(bench.store.calls_of("sync_visa_entry").empty());
-  EXPECT_FALSE(bench.store.has_value(key, "VISAName"));
+  fakes::EntryFixture installation(/*visa=*/false);
+  installation.add_board(0);
+  const std::string key = installation.store.add_entry(without({"VISAName", "VISAIntfType"}));
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), key.c_str()), 1);
+  EXPECT_TRUE(installation.store.calls_of("visa_name_is_available").empty());
+  EXPECT_TRUE(installation.store.calls_of("set_entry_string").empty());
+  EXPECT_TRUE(installation.store.calls_of("sync_visa_entry").empty());
+  EXPECT_FALSE(installation.store.has_value(key, "VISAName"));
 }
 
 // Accepted entries reserve their values, so the order of validation decides which of two
 // entries sharing a value is accepted.
 TEST(ValidateEntryOrderTest, TwoEntriesSharingAName) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  bench.add_board(1);
-  const std::string first = bench.store.add_entry(kWholeEntry);
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  installation.add_board(1);
+  const std::string first = installation.store.add_entry(kWholeEntry);
   Values second_values = with("VISAName", "GPIB1", with("LU", "33", with("BoardNumber", "1")));
-  const std::string second = bench.store.add_entry(second_values);
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), first.c_str()), 1);
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), second.c_str()), 0);
-  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-  EXPECT_EQ(bench.fake.user.boxes[0].caption, "gpib0 - Name Conflict");
-  EXPECT_EQ(bench.fake.user.boxes[0].text, kNameConflict);
-  EXPECT_TRUE(bench.configured(0));
-  EXPECT_TRUE(bench.configured(1));  // named by the rejected entry
-  EXPECT_EQ(bench.context().accepted_entries.count(second), 0u);
+  const std::string second = installation.store.add_entry(second_values);
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), first.c_str()), 1);
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), second.c_str()), 0);
+  ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+  EXPECT_EQ(installation.fake.user.boxes[0].caption, "gpib0 - Name Conflict");
+  EXPECT_EQ(installation.fake.user.boxes[0].text, kNameConflict);
+  EXPECT_TRUE(installation.configured(0));
+  EXPECT_TRUE(installation.configured(1));  // named by the rejected entry
+  EXPECT_EQ(installation.context().accepted_entries.count(second), 0u);
 }
 
 // The logical unit is reserved with or without VISA (without it no VISA name is stored).
 TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
   for (bool visa : {true, false}) {
     SCOPED_TRACE(visa ? "VISA installed" : "VISA not installed");
-    fakes::EntryFixture bench(visa);
-    bench.add_board(0);
-    bench.add_board(1);
+    fakes::EntryFixture installation(visa);
+    installation.add_board(0);
+    installation.add_board(1);
     Values first_values = kWholeEntry;
     Values second_values =
         with("Name", "gpib1", with("VISAName", "GPIB1", with("BoardNumber", "1")));
@@ -317,40 +319,41 @@ TEST(ValidateEntryOrderTest, TwoEntriesSharingALogicalUnit) {
       first_values = without({"VISAName", "VISAIntfType"}, first_values);
       second_values = without({"VISAName", "VISAIntfType"}, second_values);
     }
-    const std::string first = bench.store.add_entry(first_values);
-    const std::string second = bench.store.add_entry(second_values);
-    EXPECT_EQ(valid_existing_interface_entry(bench.context(), first.c_str()), 1);
-    EXPECT_EQ(valid_existing_interface_entry(bench.context(), second.c_str()), 0);
-    ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-    EXPECT_EQ(bench.fake.user.boxes[0].caption, "gpib1 - Logical Unit Number Conflict");
-    EXPECT_NE(bench.fake.user.boxes[0].text.find("The logical unit number 32 is"),
+    const std::string first = installation.store.add_entry(first_values);
+    const std::string second = installation.store.add_entry(second_values);
+    EXPECT_EQ(valid_existing_interface_entry(installation.context(), first.c_str()), 1);
+    EXPECT_EQ(valid_existing_interface_entry(installation.context(), second.c_str()), 0);
+    ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+    EXPECT_EQ(installation.fake.user.boxes[0].caption, "gpib1 - Logical Unit Number Conflict");
+    EXPECT_NE(installation.fake.user.boxes[0].text.find("The logical unit number 32 is"),
               std::string::npos);
-    EXPECT_TRUE(bench.configured(0));
-    EXPECT_TRUE(bench.configured(1));  // named by the rejected entry
-    EXPECT_EQ(bench.context().accepted_entries.count(second), 0u);
+    EXPECT_TRUE(installation.configured(0));
+    EXPECT_TRUE(installation.configured(1));  // named by the rejected entry
+    EXPECT_EQ(installation.context().accepted_entries.count(second), 0u);
   }
 }
 
 // One board, one entry: a later entry for a board an accepted entry holds is rejected, with
 // nothing of it reserved, and the board stays with the first.
 TEST(ValidateEntryOrderTest, TwoEntriesOnOneBoard) {
-  fakes::EntryFixture bench;
-  bench.add_board(0);
-  const std::string first = bench.store.add_entry(kWholeEntry);
-  const std::string second = bench.store.add_entry(fakes::whole_entry("bench", "GPIB7", "40", "0"));
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), first.c_str()), 1);
-  bench.store.clear_calls();
-  EXPECT_EQ(valid_existing_interface_entry(bench.context(), second.c_str()), 0);
-  ASSERT_EQ(bench.fake.user.boxes.size(), 1u);
-  EXPECT_EQ(bench.fake.user.boxes[0].caption, "bench - BoardNumber 0 already configured");
-  EXPECT_EQ(bench.fake.user.boxes[0].text,
+  fakes::EntryFixture installation;
+  installation.add_board(0);
+  const std::string first = installation.store.add_entry(kWholeEntry);
+  const std::string second =
+      installation.store.add_entry(fakes::whole_entry("bench", "GPIB7", "40", "0"));
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), first.c_str()), 1);
+  installation.store.clear_calls();
+  EXPECT_EQ(valid_existing_interface_entry(installation.context(), second.c_str()), 0);
+  ASSERT_EQ(installation.fake.user.boxes.size(), 1u);
+  EXPECT_EQ(installation.fake.user.boxes[0].caption, "bench - BoardNumber 0 already configured");
+  EXPECT_EQ(installation.fake.user.boxes[0].text,
             "The interface bench is configured for BoardNumber 0, which the interface gpib0 "
             "already uses.  Only 1 configuration entry can exist for each interface.  Please "
             "remove one of the two interface entries to correct the problem. ");
-  EXPECT_EQ(bench.fake.user.boxes[0].style, 0x2030u);
-  EXPECT_EQ(bench.store.changes(), (Calls{"set_entry_state(intf1, nigpib, 0)"}));
-  EXPECT_EQ(bench.store.names, (std::set<std::string>{"gpib0"}));
-  EXPECT_TRUE(bench.configured(0));
+  EXPECT_EQ(installation.fake.user.boxes[0].style, 0x2030u);
+  EXPECT_EQ(installation.store.changes(), (Calls{"set_entry_state(intf1, nigpib, 0)"}));
+  EXPECT_EQ(installation.store.names, (std::set<std::string>{"gpib0"}));
+  EXPECT_TRUE(installation.configured(0));
 }
 
 }  // namespace
