@@ -1,5 +1,6 @@
-// The spin arrows of the configuration dialog: each steps to a value the suite still has
-// free; SB_LINEUP raises, SB_LINEDOWN lowers, every other code only reloads the controls.
+// The spin arrows of the configuration dialog: the logical unit's and the VISA name's step to
+// the next value the suite still has free, the bus address's within the dialog's range;
+// SB_LINEUP raises, SB_LINEDOWN lowers, every other code only reloads the controls.
 // An arrow takes the values without validating them: a value out of range (a stored bus
 // address of 31) is OK's to refuse, not every arrow's to prompt for.
 #include <cstdint>

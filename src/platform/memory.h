@@ -1,4 +1,7 @@
-// Memory seam: the one heap buffer the module allocates (the enumeration buffer).
+// Memory seam: the enumeration buffer, the one block the module allocates through a seam, so
+// that a test can make it fail. The module's texts and lists (std::string, the standard
+// containers) take their memory from operator new, which in the shipped DLL ends the process
+// when none is left (runtime/dll_runtime.cpp).
 #pragma once
 
 #include <cstddef>

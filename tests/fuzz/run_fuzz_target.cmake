@@ -2,7 +2,7 @@
 # sanitizer report (undefined behaviour included) or input that runs longer than 10 seconds.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
-# Every target has its seed corpus in the tree (at least a file "empty").
+# Every target has its seed corpus in the tree, at least one file.
 file(GLOB seeds ${CORPUS}/*)
 if(NOT seeds)
   message(FATAL_ERROR "no seed corpus in ${CORPUS}")

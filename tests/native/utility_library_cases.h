@@ -1,15 +1,15 @@
-// One table of what a configuration utility library answers, for every stand-in of it the
-// tests rely on: run natively against the fake in both its configurations
+// One table of what a configuration utility library answers, for the fake and tarnex32.dll:
+// run natively against the fake in both its configurations
 // (utility_library_conformance_test.cpp) and under Wine against tarnex32.dll
 // (tests/wine/utility_library_conformance_test.cpp).
 //
 // Each case makes a few calls through a filled 172-byte table, by the contract's own byte
-// offsets, on a library that starts empty, and shows what came back as text. Every stand-in
-// gives tarnex32.dll's answer: the fake by default, in both its configurations. Where the
-// contract leaves the answer to the library and another answer is possible, the case names
-// the fake's option that gives the other answer (the fake's options of the same name), and
-// the answer under it; the module's tests choose an option where their point is the module
-// under the other answer (the integer reading: integer_reading_test.cpp).
+// offsets, on a library that starts empty, and shows what came back as text. The fake gives
+// tarnex32.dll's answer by default, in both its configurations. Where the contract leaves
+// the answer to the library and another answer is possible, the case names the fake's option
+// that gives the other answer (the fake's options of the same name), and the answer under
+// it; the module's tests choose an option where their point is the module under the other
+// answer (the integer reading: integer_reading_test.cpp).
 //
 // Standard C++ only besides the contract header, so that both builds compile it.
 #pragma once

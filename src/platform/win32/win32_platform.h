@@ -1,4 +1,7 @@
-// Thin Windows implementations of the seams.
+// The Windows implementations of the registry, profile, libraries, user and memory seams
+// (the dialog seam's are in dialog_win32.h). Each passes its call on, paths through the wide
+// calls, except that a message box without an owner gives the activation and the focus back
+// to where they were when it closes.
 #pragma once
 
 #include "platform/platform.h"
