@@ -19,8 +19,8 @@ HRESULT text_answer(const ComLibraries& com, const wchar_t* text, BSTR* answer) 
 
 }  // namespace
 
-ArrowAccessible* ArrowAccessible::create(const ComLibraries& com, HWND arrows,
-                                         const wchar_t* name, const wchar_t* value) {
+ArrowAccessible* ArrowAccessible::create(const ComLibraries& com, HWND arrows, const wchar_t* name,
+                                         const wchar_t* value) {
   IAccessible* standard = nullptr;
   if (FAILED(com.create_std_accessible_object(arrows, OBJID_CLIENT, IID_IAccessible,
                                               reinterpret_cast<void**>(&standard))) ||

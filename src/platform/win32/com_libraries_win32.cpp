@@ -44,8 +44,8 @@ bool ComLibraries::load() {
   resolve(oleaut32_, "SysAllocString", sys_alloc_string);
   const bool complete = co_initialize_ex != nullptr && co_uninitialize != nullptr &&
                         co_create_instance != nullptr && co_disconnect_object != nullptr &&
-                        create_std_accessible_object != nullptr &&
-                        lresult_from_object != nullptr && sys_alloc_string != nullptr;
+                        create_std_accessible_object != nullptr && lresult_from_object != nullptr &&
+                        sys_alloc_string != nullptr;
   if (!complete) unload();
   return complete;
 }
