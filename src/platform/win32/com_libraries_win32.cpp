@@ -1,22 +1,21 @@
 #include "platform/win32/com_libraries_win32.h"
 
-#include <string>
-
 namespace brisel {
 
 namespace {
 
-// By full path in the system directory: no search of the host's directories or the current one.
+// By full path in the system directory: no search of the host's directories or the current
+// one. The system directory's path fits MAX_PATH, as the loader itself requires.
 HMODULE load_system_library(const wchar_t* name) {
-  const UINT needed = GetSystemDirectoryW(nullptr, 0);
-  if (needed == 0) return nullptr;
-  std::wstring path(needed, L'\0');
-  const UINT length = GetSystemDirectoryW(&path[0], needed);
-  if (length == 0 || length >= needed) return nullptr;
-  path.resize(length);
-  if (path.back() != L'\\') path += L'\\';
-  path += name;
-  return LoadLibraryW(path.c_str());
+  wchar_t path[MAX_PATH + 16] = {};
+  const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  UINT end = length;
+  if (path[end - 1] != L'\\') path[end++] = L'\\';
+  for (const wchar_t* from = name; *from != L'\0' && end + 1 < sizeof path / sizeof path[0];) {
+    path[end++] = *from++;
+  }
+  return LoadLibraryW(path);
 }
 
 // GetProcAddress answers every function as one generic type; the caller names the real one.
@@ -26,6 +25,11 @@ void resolve(HMODULE library, const char* name, Function& function) {
   // Through the generic function type, which converts to any other without a warning.
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the loader's own convention
   function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+void free_library(HMODULE& library) {
+  if (library != nullptr) FreeLibrary(library);
+  library = nullptr;
 }
 
 }  // namespace
@@ -52,10 +56,9 @@ bool ComLibraries::load() {
 
 void ComLibraries::unload() {
   clear_functions();
-  for (HMODULE* library : {&oleaut32_, &oleacc_, &ole32_}) {
-    if (*library != nullptr) FreeLibrary(*library);
-    *library = nullptr;
-  }
+  free_library(oleaut32_);
+  free_library(oleacc_);
+  free_library(ole32_);
 }
 
 void ComLibraries::clear_functions() {
