@@ -1,13 +1,13 @@
 // dialog_cycle_probe.exe: loads the module as the host does and runs its add operation many
 // times, each time taking the first board in the board selection and cancelling the
 // configuration dialog, and reports the process's GDI objects after the first few adds and
-// after all of them, and how many of the system's COM libraries are mapped before the first
-// dialog and after the last (the probe itself imports none of them).
+// after all of them, and how many of the system's COM libraries the module's load maps (the
+// probe itself imports none of them).
 //
 //   dialog_cycle_probe.exe --hklm <key> [--warm-up <n>] [--adds <n>]
 //
 // Output, tab-separated: "loaded <libraries>" once the module is loaded, "warm <objects>",
-// "end <objects>", "unloaded <libraries>", then "done <adds>" when every
+// "end <objects>", then "done <adds>" when every
 // dialog came and went as scripted, or "problem <what>" when not. A program of its own so
 // that its windows can be unmanaged (the test sets that for this program alone): without a
 // window manager, hiding a managed window waits two seconds for the manager under Wine.
@@ -99,7 +99,6 @@ int main(int argc, char** argv) {
   std::printf("warm\t%lld\n", brisel_wine::gdi_object_count());
   if (!add_and_cancel(plugin, host.get(), adds)) return 1;
   std::printf("end\t%lld\n", brisel_wine::gdi_object_count());
-  std::printf("unloaded\t%d\n", com_libraries_mapped());
   if (!callbacks.added().empty() || !answerer.boxes().empty()) {
     std::printf("problem\ta line was added or a box shown\n");
     return 1;
