@@ -20,8 +20,9 @@ set_target_properties(brisel32 PROPERTIES PREFIX "" OUTPUT_NAME brisel32)
 # would otherwise guess to be another object of its own class and inline into every forward.
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/win32/arrow_accessible_win32.cpp
   PROPERTIES COMPILE_OPTIONS -fno-devirtualize-speculatively)
-target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32 ole32
-  oleaut32 oleacc uuid)
+# COM, accessibility and automation are loaded at run time, by the dialogs that use them
+# (com_libraries_win32.cpp); uuid is only the GUIDs' data.
+target_link_libraries(brisel32 PRIVATE brisel_logic user32 kernel32 advapi32 gdi32 uuid)
 brisel_shipped_dll(brisel32)
 
 add_subdirectory(companions)

@@ -1,11 +1,13 @@
 // dialog_cycle_probe.exe: loads the module as the host does and runs its add operation many
 // times, each time taking the first board in the board selection and cancelling the
 // configuration dialog, and reports the process's GDI objects after the first few adds and
-// after all of them.
+// after all of them, and how many of the system's COM libraries the module's load maps (the
+// probe itself imports none of them).
 //
 //   dialog_cycle_probe.exe --hklm <key> [--warm-up <n>] [--adds <n>]
 //
-// Output, tab-separated: "warm <objects>", "end <objects>", then "done <adds>" when every
+// Output, tab-separated: "loaded <libraries>" once the module is loaded, "warm <objects>",
+// "end <objects>", then "done <adds>" when every
 // dialog came and went as scripted, or "problem <what>" when not. A program of its own so
 // that its windows can be unmanaged (the test sets that for this program alone): without a
 // window manager, hiding a managed window waits two seconds for the manager under Wine.
@@ -31,6 +33,15 @@ constexpr int kDialogAddSlot = 6;
 
 using RegisterCallbacks = void(__cdecl*)(HostCallbacks*);
 using DialogAdd = void(__cdecl*)(HWND, int);
+
+// The libraries that only the configuration dialog's arrows need.
+int com_libraries_mapped() {
+  int mapped = 0;
+  for (const wchar_t* name : {L"ole32.dll", L"oleacc.dll", L"oleaut32.dll"}) {
+    if (GetModuleHandleW(name) != nullptr) ++mapped;
+  }
+  return mapped;
+}
 
 // Both dialogs open and close once per add; nothing is stored.
 bool add_and_cancel(const brisel_wine::LoadedPlugin& plugin, HWND host, int times) {
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   plugin.slot<RegisterCallbacks>(kRegisterCallbacksSlot)(callbacks.record());
+  std::printf("loaded\t%d\n", com_libraries_mapped());
 
   if (!add_and_cancel(plugin, host.get(), warm_up)) return 1;
   std::printf("warm\t%lld\n", brisel_wine::gdi_object_count());

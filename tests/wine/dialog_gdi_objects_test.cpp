@@ -1,5 +1,6 @@
 // Opening and closing the module's dialogs many times, as a user does in a long session:
 // every GDI object a dialog makes (its background brush among them) is gone once it closes.
+// The system libraries the dialog's arrows load are not mapped by a mere load of the module.
 #include <windows.h>
 
 #include <sstream>
@@ -54,7 +55,9 @@ TEST_F(DialogGdiObjectsTest, BothDialogsOpenedAndClosedManyTimesLeaveNoObject) {
   long long warm = -1;
   long long end = -1;
   int done = 0;
+  int loaded = -1;
   while (lines >> label) {
+    if (label == "loaded") lines >> loaded;
     if (label == "warm") lines >> warm;
     if (label == "end") lines >> end;
     if (label == "done") lines >> done;
@@ -62,6 +65,7 @@ TEST_F(DialogGdiObjectsTest, BothDialogsOpenedAndClosedManyTimesLeaveNoObject) {
   ASSERT_EQ(done, kAdds) << run.output;
   EXPECT_GT(warm, 0);
   EXPECT_EQ(end, warm) << "GDI objects after " << kAdds << " adds";
+  EXPECT_EQ(loaded, 0) << "COM libraries mapped by loading the module";
 }
 
 }  // namespace

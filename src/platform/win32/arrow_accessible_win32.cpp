@@ -8,25 +8,26 @@ bool is_self(const VARIANT& child) {
   return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-HRESULT text_answer(const wchar_t* text, BSTR* answer) {
+HRESULT text_answer(const ComLibraries& com, const wchar_t* text, BSTR* answer) {
   if (answer == nullptr) return E_POINTER;
   *answer = nullptr;
   if (text == nullptr) return E_FAIL;  // detached
   if (text[0] == L'\0') return S_FALSE;
-  *answer = SysAllocString(text);
+  *answer = com.sys_alloc_string(text);
   return *answer != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 }  // namespace
 
-ArrowAccessible* ArrowAccessible::create(HWND arrows, const wchar_t* name, const wchar_t* value) {
+ArrowAccessible* ArrowAccessible::create(const ComLibraries& com, HWND arrows, const wchar_t* name,
+                                         const wchar_t* value) {
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(arrows, OBJID_CLIENT, IID_IAccessible,
-                                       reinterpret_cast<void**>(&standard))) ||
+  if (FAILED(com.create_std_accessible_object(arrows, OBJID_CLIENT, IID_IAccessible,
+                                              reinterpret_cast<void**>(&standard))) ||
       standard == nullptr) {
     return nullptr;
   }
-  return new ArrowAccessible(standard, name, value);
+  return new ArrowAccessible(com, standard, name, value);
 }
 
 ArrowAccessible::~ArrowAccessible() {
@@ -34,7 +35,7 @@ ArrowAccessible::~ArrowAccessible() {
 }
 
 void ArrowAccessible::detach() {
-  CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+  com_.co_disconnect_object(static_cast<IAccessible*>(this), 0);
   name_ = nullptr;
   value_ = nullptr;
   if (standard_ != nullptr) standard_->Release();
@@ -94,12 +95,12 @@ HRESULT ArrowAccessible::get_accChild(VARIANT child, IDispatch** object) {
 
 HRESULT ArrowAccessible::get_accName(VARIANT child, BSTR* name) {
   if (!is_self(child)) BRISEL_FORWARD(get_accName(child, name));
-  return text_answer(name_, name);
+  return text_answer(com_, name_, name);
 }
 
 HRESULT ArrowAccessible::get_accValue(VARIANT child, BSTR* value) {
   if (!is_self(child)) BRISEL_FORWARD(get_accValue(child, value));
-  return text_answer(value_, value);
+  return text_answer(com_, value_, value);
 }
 
 HRESULT ArrowAccessible::get_accDescription(VARIANT child, BSTR* description) {

@@ -8,12 +8,16 @@
 #include <oleacc.h>
 #include <windows.h>
 
+#include "platform/win32/com_libraries_win32.h"
+
 namespace brisel {
 
 class ArrowAccessible final : public IAccessible {
  public:
-  // name and value: the pair's texts, read at every call until detach().
-  static ArrowAccessible* create(HWND arrows, const wchar_t* name, const wchar_t* value);
+  // name and value: the pair's texts, read at every call until detach(); com: the loaded
+  // libraries, which stay loaded until after detach().
+  static ArrowAccessible* create(const ComLibraries& com, HWND arrows, const wchar_t* name,
+                                 const wchar_t* value);
 
   // Cuts every client off (their calls then fail in their proxies) and drops the standard
   // object; the caller then releases its own reference.
@@ -56,10 +60,12 @@ class ArrowAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
  private:
-  ArrowAccessible(IAccessible* standard, const wchar_t* name, const wchar_t* value)
-      : standard_(standard), name_(name), value_(value) {}
+  ArrowAccessible(const ComLibraries& com, IAccessible* standard, const wchar_t* name,
+                  const wchar_t* value)
+      : com_(com), standard_(standard), name_(name), value_(value) {}
   ~ArrowAccessible();
 
+  const ComLibraries& com_;
   LONG references_ = 1;
   IAccessible* standard_;
   const wchar_t* name_;

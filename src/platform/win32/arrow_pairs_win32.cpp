@@ -37,7 +37,9 @@ void set_wide_from_window(wchar_t (&wide)[size], HWND window) {
 
 ArrowPairs::~ArrowPairs() {
   if (!released_) release();
-  if (com_initialised_) CoUninitialize();
+  if (com_initialised_) com_.co_uninitialize();
+  com_initialised_ = false;
+  com_.unload();
 }
 
 void ArrowPairs::add(int arrows_id, int field_id, const char* name) {
@@ -80,14 +82,16 @@ void ArrowPairs::field_changed(int field_id) {
 
 void ArrowPairs::start_accessibility() {
   accessibility_started_ = true;
+  if (!com_.load()) return;
   // A thread of the host without COM gets it for the dialog's time only; one in the
   // multithreaded apartment keeps it as it is.
-  const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const HRESULT initialised = com_.co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED);
   com_initialised_ = SUCCEEDED(initialised);
   single_threaded_apartment_ = SUCCEEDED(initialised);
   if (FAILED(initialised) && initialised != RPC_E_CHANGED_MODE) return;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
+  if (FAILED(com_.co_create_instance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IAccPropServices,
+                                     reinterpret_cast<void**>(&annotations_)))) {
     annotations_ = nullptr;
   }
 }
@@ -108,11 +112,11 @@ LRESULT ArrowPairs::answer_object(Pair& pair, WPARAM wparam) {
   if (pair.annotated || released_ || !single_threaded_apartment_) return 0;
   if ((InSendMessageEx(nullptr) & ISMEX_SEND) == 0) return 0;
   if (pair.object == nullptr) {
-    pair.object = ArrowAccessible::create(pair.arrows, pair.name, pair.value);
+    pair.object = ArrowAccessible::create(com_, pair.arrows, pair.name, pair.value);
     if (pair.object == nullptr) return 0;
   }
   const LRESULT answer =
-      LresultFromObject(IID_IAccessible, wparam, static_cast<IAccessible*>(pair.object));
+      com_.lresult_from_object(IID_IAccessible, wparam, static_cast<IAccessible*>(pair.object));
   return answer > 0 ? answer : 0;
 }
 

@@ -7,12 +7,16 @@
 // and answers every client, in any process, with no code of the module behind them; they are
 // cleared when the dialog is destroyed. Where the service refuses the annotation, the arrows
 // answer the accessibility query themselves (ArrowAccessible), for other threads only and
-// only until the dialog is destroyed.
+// only until the dialog is destroyed. The system libraries behind all this are loaded when the
+// first pair is added; where one is missing, the arrows go without name and value and keep
+// their focus cue.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+
+#include "platform/win32/com_libraries_win32.h"
 
 struct IAccPropServices;
 
@@ -70,6 +74,7 @@ class ArrowPairs {
   bool single_threaded_apartment_ = false;
   IAccPropServices* annotations_ = nullptr;
   bool released_ = false;
+  ComLibraries com_;  // loaded with the first pair, freed last
 };
 
 }  // namespace brisel
